@@ -1,0 +1,37 @@
+# Common compile settings and helpers for every target of the project.
+add_library(zq_settings INTERFACE)
+target_compile_options(zq_settings INTERFACE -Wall -Wextra)
+if(ZQ_WERROR)
+  target_compile_options(zq_settings INTERFACE -Werror)
+endif()
+if(ZQ_SANITIZE)
+  set(_zq_san "-fsanitize=${ZQ_SANITIZE}")
+  if(ZQ_SANITIZE MATCHES "undefined|address")
+    string(APPEND _zq_san ";-fno-sanitize-recover=all")
+  endif()
+  target_compile_options(zq_settings INTERFACE ${_zq_san} -fno-omit-frame-pointer)
+  target_link_options(zq_settings INTERFACE -fsanitize=${ZQ_SANITIZE})
+endif()
+
+# zq_add_host_library(name SOURCES ... LIBS ...): a stand-in shared library whose headers
+# are found through host/ (for example <foundation/Exception.hpp>).
+function(zq_add_host_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/host)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE zq_settings)
+endfunction()
+
+# zq_add_gtest(name SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable, one ctest test,
+# so that tests needing a fresh process get one by living in their own executable.
+function(zq_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zq_settings)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+include(cmake/Subdirs.cmake)

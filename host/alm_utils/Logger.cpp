@@ -1,0 +1,81 @@
+#include "alm_utils/Logger.hpp"
+
+#include <cstdio>
+#include <mutex>
+
+#include "foundation/I18n.hpp"
+#include "foundation/MessageCatalog.hpp"
+
+namespace alm::utils {
+namespace {
+
+class StandardErrorSink : public LogSink {
+public:
+    void write(const LogEntry& entry) override {
+        if (entry.level < WARN) return;
+        std::fprintf(stderr, "[%s] %s: %s (%s:%d)\n", levelName(entry.level).c_str(), entry.logger.c_str(),
+                     entry.message().c_str(), entry.function.c_str(), entry.line);
+    }
+};
+
+struct SinkSlot {
+    std::mutex mutex;
+    std::shared_ptr<LogSink> sink = std::make_shared<StandardErrorSink>();
+};
+
+SinkSlot& slot() {
+    static SinkSlot instance;
+    return instance;
+}
+
+struct ArgText {
+    std::string operator()(const std::string& v) const { return v; }
+    std::string operator()(const std::u16string& v) const { return fl::i18n::ustring_to_utf8(v); }
+    std::string operator()(std::int64_t v) const { return std::to_string(v); }
+    std::string operator()(std::uint64_t v) const { return std::to_string(v); }
+    std::string operator()(double v) const { return std::to_string(v); }
+    std::string operator()(bool v) const { return v ? "true" : "false"; }
+};
+
+}  // namespace
+
+std::string LogEntry::message() const {
+    std::vector<std::string> texts;
+    texts.reserve(args.size());
+    for (const auto& arg : args) texts.push_back(std::visit(ArgText{}, arg));
+    return foundation::catalog::fillPlaceholders(format, texts);
+}
+
+std::shared_ptr<LogSink> setLogSink(std::shared_ptr<LogSink> sink) {
+    auto& s = slot();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto previous = std::move(s.sink);
+    s.sink = sink ? std::move(sink) : std::make_shared<StandardErrorSink>();
+    return previous;
+}
+
+std::string levelName(int level) {
+    switch (level) {
+        case DEBUG: return "DEBUG";
+        case INFO: return "INFO";
+        case WARN: return "WARN";
+        case ERROR: return "ERROR";
+        case FATAL: return "FATAL";
+        default: return "LEVEL" + std::to_string(level);
+    }
+}
+
+Logger::Logger(std::string name, bool flag) : fName(std::move(name)), fFlag(flag) {}
+
+void Logger::write(const LogEntry& entry) const {
+    std::shared_ptr<LogSink> sink;
+    {
+        auto& s = slot();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        sink = s.sink;
+    }
+    // Written outside the lock, so that a sink may log or replace the sink itself.
+    sink->write(entry);
+}
+
+}  // namespace alm::utils

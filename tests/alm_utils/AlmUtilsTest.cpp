@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "alm_utils/Extension.hpp"
+#include "alm_utils/Logger.hpp"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+TEST(Logger, EntryCarriesEverythingAndFillsPlaceholders) {
+    testsupport::LogCapture capture;
+    alm::utils::Logger logger("Sample", false);
+    logger.log(alm::utils::FATAL, "void f()", 35, "Error {0}, {1} of {2}", std::string("id"), u"text", 3u);
+    const auto entries = capture.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& e = entries[0];
+    EXPECT_EQ(e.logger, "Sample");
+    EXPECT_EQ(e.level, 5);
+    EXPECT_EQ(e.function, "void f()");
+    EXPECT_EQ(e.line, 35);
+    EXPECT_EQ(e.format, "Error {0}, {1} of {2}");
+    ASSERT_EQ(e.args.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(e.args[0]), "id");
+    EXPECT_EQ(std::get<std::u16string>(e.args[1]), u"text");
+    EXPECT_EQ(std::get<std::uint64_t>(e.args[2]), 3u);
+    EXPECT_EQ(e.message(), "Error id, text of 3");
+}
+
+TEST(Logger, CaptureEndsWithItsScope) {
+    alm::utils::Logger logger("Sample", false);
+    {
+        testsupport::LogCapture outer;
+        {
+            testsupport::LogCapture inner;
+            logger.log(alm::utils::DEBUG, "", 0, "inner");
+            EXPECT_EQ(inner.entries().size(), 1u);
+        }
+        logger.log(alm::utils::DEBUG, "", 0, "outer");
+        ASSERT_EQ(outer.entries().size(), 1u);
+        EXPECT_EQ(outer.entries()[0].format, "outer");
+    }
+}
+
+TEST(Extension, GenericFormOfValidExtensionsIsValid) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {Case{"txt", "txt"}, Case{"TXT", "txt"}, Case{".Md", "md"}, Case{"C", "c"},
+                          Case{"", ""}, Case{"..x", ".x"}, Case{"tar.gz", "tar.gz"}}) {
+        EXPECT_EQ(alm::utils::makeGenericExtension(c.in), c.out) << c.in;
+    }
+}
+
+}  // namespace
