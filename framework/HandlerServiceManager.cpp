@@ -1,0 +1,233 @@
+#include "framework/HandlerServiceManager.hpp"
+
+#include <algorithm>
+
+#include <cppmicroservices/BundleContext.h>
+#include <cppmicroservices/Framework.h>
+#include <cppmicroservices/LDAPFilter.h>
+#include <cppmicroservices/ServiceObjects.h>
+#include <cppmicroservices/ServiceReference.h>
+
+#include "alm_utils/Extension.hpp"
+#include "foundation/cppmicroservices/FrameworkAccess.hpp"
+#include "framework/HandlerServiceManagerLock.hpp"
+#include "framework/Messages.hpp"
+#include "framework/Text.hpp"
+
+namespace alm {
+namespace {
+
+const char* const kFatalFormat = "Error loading service with filter '{0}'. Probably an error during activation.";
+const char* const kGetServiceFunction =
+    "alm::IHandlerService::SharedPtr alm::HandlerServiceManager::getService(const string&)";
+const char* const kGetServiceByTypeFunction =
+    "alm::IHandlerService::SharedPtr alm::HandlerServiceManager::getServiceByType(const string&)";
+const char* const kGetServiceByTaskTypeFunction =
+    "alm::IHandlerService::SharedPtr alm::HandlerServiceManager::getServiceByTaskType(const string&)";
+constexpr int kGetServiceLine = 150;
+constexpr int kGetServiceByTypeLine = 218;
+constexpr int kGetServiceByTaskTypeLine = 251;  // the line of this lookup's own FATAL entry
+
+std::string typeFilter(const std::string& type) {
+    return "(|\t\t\t\t(ALMHandlerService.FileTypes=" + type + ")\t\t\t\t    (ALMHandlerService.ElementTypes=" + type +
+           ")            )";
+}
+
+std::string taskTypeFilter(const std::string& taskType) {
+    return "(|\t\t\t\t(ALMHandlerService.TaskTypes=" + taskType + "))";
+}
+
+std::vector<cppmicroservices::ServiceReference<IHandlerService>> findReferences(
+    const cppmicroservices::LDAPFilter& filter, std::shared_ptr<cppmicroservices::Framework>& framework) {
+    framework = foundation::cppmicroservices::getFramework();
+    if (!framework) return {};
+    return framework->GetBundleContext().GetServiceReferences<IHandlerService>(filter.ToString());
+}
+
+// The first service whose properties match, or none.
+IHandlerService::SharedPtr getServiceByFilter(const cppmicroservices::LDAPFilter& filter) {
+    std::shared_ptr<cppmicroservices::Framework> framework;
+    const auto references = findReferences(filter, framework);
+    if (references.empty()) return {};
+    return framework->GetBundleContext().GetServiceObjects(references.front()).GetService();
+}
+
+// One service object per matching registration, in the framework's order, empty ones included.
+std::vector<IHandlerService::SharedPtr> getServicesByFilter(const cppmicroservices::LDAPFilter& filter) {
+    std::shared_ptr<cppmicroservices::Framework> framework;
+    const auto references = findReferences(filter, framework);
+    std::vector<IHandlerService::SharedPtr> services;
+    services.reserve(references.size());
+    for (const auto& reference : references)
+        services.push_back(framework->GetBundleContext().GetServiceObjects(reference).GetService());
+    return services;
+}
+
+bool isUsable(const IHandlerService::SharedPtr& service) { return service && service->isActivated(); }
+
+}  // namespace
+
+std::atomic<bool> HandlerServiceManager::UNIT_TESTING_MODE{false};
+
+HandlerServiceManager::HandlerServiceManager() : logger("HandlerServiceManager", false) {}
+
+HandlerServiceManager::~HandlerServiceManager() = default;
+
+std::shared_ptr<HandlerServiceManager> HandlerServiceManager::get() {
+    static std::shared_ptr<HandlerServiceManager> instance(new HandlerServiceManager());
+    instance->installServices();
+    return instance;
+}
+
+void HandlerServiceManager::setUnitTestingMode() { UNIT_TESTING_MODE.store(true); }
+
+int HandlerServiceManager::getSharingType() const { return 0; }
+
+const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return "alm.HandlerServiceManager"; }
+
+IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& key,
+                                                           const std::string& filter, const char* function,
+                                                           int line) {
+    const auto entry = map.find(key);
+    if (entry == map.end()) return {};
+    if (entry->second) return entry->second;
+
+    auto service = getServiceByFilter(cppmicroservices::LDAPFilter(filter));
+    if (isUsable(service)) {
+        addServiceToCache(service);
+        return service;
+    }
+    logger.log(utils::FATAL, function, line, kFatalFormat, filter);
+    // Dropped until the next rebuild, so the framework is asked for it at most once.
+    map.erase(key);
+    return {};
+}
+
+IHandlerService::SharedPtr HandlerServiceManager::getService(const std::string& id) {
+    if (!HandlerServiceMetaData::isValidID(id)) return {};
+    Lock lock(*this, "getService");
+    return fetchOne(servicesById, id, "(component.name=" + id + ")", kGetServiceFunction, kGetServiceLine);
+}
+
+IHandlerService::SharedPtr HandlerServiceManager::getServiceByType(const std::string& type) {
+    const std::string key = lowerCase(type);
+    if (!HandlerServiceMetaData::isValidType(key)) return {};
+    Lock lock(*this, "getServiceByType");
+    return fetchOne(servicesByType, key, typeFilter(key), kGetServiceByTypeFunction, kGetServiceByTypeLine);
+}
+
+IHandlerService::SharedPtr HandlerServiceManager::getServiceByTaskType(const std::string& taskType) {
+    const std::string key = lowerCase(taskType);
+    if (!HandlerServiceMetaData::isValidType(key)) return {};
+    Lock lock(*this, "getServiceByTaskType");
+    return fetchOne(servicesByTaskType, key, taskTypeFilter(key), kGetServiceByTaskTypeFunction,
+                    kGetServiceByTaskTypeLine);
+}
+
+std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExtension(const std::string& extension) {
+    const std::string key = utils::makeGenericExtension(extension);
+    if (!HandlerServiceMetaData::isValidExtension(key)) return {};
+    Lock lock(*this, "getServicesByExtension");
+
+    auto range = servicesByExtension.equal_range(key);
+    if (range.first == range.second) return {};
+    const bool allCached =
+        std::all_of(range.first, range.second, [](const ServiceMultiMap::value_type& e) { return bool(e.second); });
+    if (!allCached) {
+        auto fetched = getServicesByFilter(cppmicroservices::LDAPFilter("(ALMHandlerService.Extensions=" + key + ")"));
+        fetched.erase(std::remove_if(fetched.begin(), fetched.end(), [](const auto& s) { return !isUsable(s); }),
+                      fetched.end());
+        for (const auto& service : fetched) addServiceToCache(service);
+
+        range = servicesByExtension.equal_range(key);
+        for (auto it = range.first; it != range.second;) it = isUsable(it->second) ? std::next(it) : servicesByExtension.erase(it);
+        range = servicesByExtension.equal_range(key);
+    }
+    std::vector<IHandlerService::SharedPtr> services;
+    for (auto it = range.first; it != range.second; ++it) services.push_back(it->second);
+    return services;
+}
+
+bool HandlerServiceManager::isService(const std::string& id) const {
+    if (!HandlerServiceMetaData::isValidID(id)) return false;
+    Lock lock(*this, "isService");
+    return servicesById.count(id) != 0;
+}
+
+bool HandlerServiceManager::isServiceByType(const std::string& type) const {
+    const std::string key = lowerCase(type);
+    if (!HandlerServiceMetaData::isValidType(key)) return false;
+    Lock lock(*this, "isServiceByType");
+    return servicesByType.count(key) != 0;
+}
+
+bool HandlerServiceManager::isServiceByTaskType(const std::string& taskType) const {
+    const std::string key = lowerCase(taskType);
+    if (!HandlerServiceMetaData::isValidType(key)) return false;
+    Lock lock(*this, "isServiceByTaskType");
+    return servicesByTaskType.count(key) != 0;
+}
+
+bool HandlerServiceManager::isServiceByExtension(const std::string& extension) const {
+    const std::string key = utils::makeGenericExtension(extension);
+    if (!HandlerServiceMetaData::isValidExtension(key)) return false;
+    Lock lock(*this, "isServiceByExtension");
+    return servicesByExtension.count(key) != 0;
+}
+
+void HandlerServiceManager::clearCache() {
+    servicesById.clear();
+    servicesByExtension.clear();
+    servicesByType.clear();
+    servicesByTaskType.clear();
+}
+
+void HandlerServiceManager::resetCache() {
+    clearCache();
+    try {
+        for (const auto& installed : installedMetaData) addMetaDataToCache(installed.second);
+        for (const auto& custom : customServices) {
+            addMetaDataToCache(custom.second->getMetaData());
+            addServiceToCache(custom.second);
+        }
+    } catch (...) {
+        clearCache();
+        throw;
+    }
+}
+
+void HandlerServiceManager::addMetaDataToCache(const HandlerServiceMetaData& metaData) {
+    const auto insertOnce = [](ServiceMap& map, const std::string& key) {
+        if (!map.emplace(key, nullptr).second) raise<handler_services::AlreadyExistingService>(key);
+    };
+    insertOnce(servicesById, metaData.getID());
+    for (const auto& extension : metaData.getExtensions()) servicesByExtension.emplace(extension, nullptr);
+    for (const auto& type : metaData.getFileTypes()) insertOnce(servicesByType, type);
+    for (const auto& type : metaData.getElementTypes()) insertOnce(servicesByType, type);
+    for (const auto& taskType : metaData.getTaskTypes()) insertOnce(servicesByTaskType, taskType);
+}
+
+void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service) {
+    const HandlerServiceMetaData& metaData = service->getMetaData();
+    const auto entry = servicesById.find(metaData.getID());
+    if (entry == servicesById.end() || entry->second) return;
+    entry->second = service;
+    for (const auto& type : metaData.getFileTypes()) servicesByType[type] = service;
+    for (const auto& type : metaData.getElementTypes()) servicesByType[type] = service;
+    for (const auto& extension : metaData.getExtensions()) {
+        auto range = servicesByExtension.equal_range(extension);
+        const auto empty = std::find_if(range.first, range.second, [](const auto& e) { return !e.second; });
+        if (empty != range.second) empty->second = service;
+    }
+    for (const auto& taskType : metaData.getTaskTypes()) servicesByTaskType[taskType] = service;
+}
+
+bool HandlerServiceActivator::activate(const std::string& id) const {
+    try {
+        return HandlerServiceManager::get()->getService(id) != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace alm

@@ -1,0 +1,86 @@
+#pragma once
+// The process-wide registry of handler services. It knows each service by its metadata (of the
+// installed bundles, and of services registered at run time) and answers lookups by ID, file or
+// element type, task type and extension. A service object is fetched from the service framework,
+// and so activated, only when a lookup first needs it, and is then cached under all its keys.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "alm_utils/Logger.hpp"
+#include "framework/Export.hpp"
+#include "framework/HandlerServiceMetaData.hpp"
+#include "framework/IHandlerService.hpp"
+#include "pelk/StdShareable.hpp"
+
+namespace alm {
+
+class ZQ_EXPORT HandlerServiceManager : public pelk::factory::full::StdShareable {
+public:
+    // Set before the installation has run, it keeps the installation from running in this process.
+    static std::atomic<bool> UNIT_TESTING_MODE;
+
+    // The registry; created on the first call, which also installs the service bundles.
+    static std::shared_ptr<HandlerServiceManager> get();
+    static void setUnitTestingMode();
+
+    ~HandlerServiceManager() override;
+    HandlerServiceManager(const HandlerServiceManager&) = delete;
+    HandlerServiceManager& operator=(const HandlerServiceManager&) = delete;
+
+    int getSharingType() const override;
+    const char* getFullyQualifiedPelkTypeName() const override;
+
+    // Lookups answer empty for keys that are invalid, unknown, or whose service cannot be obtained.
+    IHandlerService::SharedPtr getService(const std::string& id);
+    IHandlerService::SharedPtr getServiceByType(const std::string& type);
+    IHandlerService::SharedPtr getServiceByTaskType(const std::string& taskType);
+    std::vector<IHandlerService::SharedPtr> getServicesByExtension(const std::string& extension);
+
+    // Predicates never fetch a service.
+    bool isService(const std::string& id) const;
+    bool isServiceByType(const std::string& type) const;
+    bool isServiceByTaskType(const std::string& taskType) const;
+    bool isServiceByExtension(const std::string& extension) const;
+
+    // The metadata of the installed services, then of the services registered at run time.
+    std::vector<HandlerServiceMetaData> getInstalledServicesMetaData() const;
+    void registerCustomService(IHandlerService::SharedPtr service);
+    bool unregisterCustomService(const std::string& id);
+
+private:
+    using ServiceMap = std::unordered_map<std::string, IHandlerService::SharedPtr>;
+    using ServiceMultiMap = std::unordered_multimap<std::string, IHandlerService::SharedPtr>;
+    class Lock;
+
+    HandlerServiceManager();
+
+    void installServices();
+    void installServiceBundles();
+    void resetCache();
+    void clearCache();
+    void addMetaDataToCache(const HandlerServiceMetaData& metaData);
+    void addServiceToCache(IHandlerService::SharedPtr service);
+    IHandlerService::SharedPtr fetchOne(ServiceMap& map, const std::string& key, const std::string& filter,
+                                        const char* function, int line);
+
+    ServiceMap servicesById;
+    ServiceMap servicesByType;
+    ServiceMultiMap servicesByExtension;
+    ServiceMap servicesByTaskType;
+    std::unordered_map<std::string, HandlerServiceMetaData> installedMetaData;
+    ServiceMap customServices;
+    utils::Logger logger;
+    mutable std::mutex mutex;
+};
+
+// Has the registry fetch, and so activate, a service by its ID; for outside callers.
+class ZQ_EXPORT HandlerServiceActivator {
+public:
+    bool activate(const std::string& id) const;
+};
+
+}  // namespace alm
