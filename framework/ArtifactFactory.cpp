@@ -68,8 +68,8 @@ std::pair<Artifact, bool> ArtifactFactory::try_createElement(const std::string& 
     return result;
 }
 
-Artifact ArtifactFactory::createElement(const std::string& type, const std::u16string& address,
-                                        const Artifact& parent, const AttributeMap& attributes) {
+Artifact ArtifactFactory::createElement(const std::string& type, const std::u16string& address, const Artifact& parent,
+                                        const AttributeMap& attributes) {
     auto [artifact, created] = try_createElement(type, address, parent, attributes);
     if (!created) raise<gdbmsg::UniquenessConstraintViolation>(address);
     return artifact;

@@ -9,7 +9,8 @@
 namespace alm {
 
 void requireGraph(const std::shared_ptr<gdb::Graph>& graph, const char* className) {
-    if (!graph) throw std::invalid_argument(std::string(className) + ": no artifact graph was given (empty graph pointer)");
+    if (!graph)
+        throw std::invalid_argument(std::string(className) + ": no artifact graph was given (empty graph pointer)");
 }
 
 bool belongsToGraph(const bx::zero::ElementImpl* element, const gdb::Graph& graph) {

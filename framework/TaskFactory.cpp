@@ -34,8 +34,7 @@ std::pair<TaskEvidence, bool> TaskFactory::try_createTask(const std::string& typ
     return result;
 }
 
-TaskEvidence TaskFactory::createTask(const std::string& type, const std::string& id,
-                                     const AttributeMap& attributes) {
+TaskEvidence TaskFactory::createTask(const std::string& type, const std::string& id, const AttributeMap& attributes) {
     auto [evidence, created] = try_createTask(type, id, attributes);
     if (!created) raise<gdbmsg::UniquenessConstraintViolation>(type + " + " + id);
     return evidence;

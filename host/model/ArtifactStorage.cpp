@@ -21,8 +21,8 @@ const bx::zero::MetaClass& ArtifactStorage::metaClass() {
     return instance;
 }
 
-ArtifactStorage ArtifactStorage::create(const std::shared_ptr<bx::zero::Model>& model,
-                                        const std::u16string& rootFolder, const bx::zero::UUID& id) {
+ArtifactStorage ArtifactStorage::create(const std::shared_ptr<bx::zero::Model>& model, const std::u16string& rootFolder,
+                                        const bx::zero::UUID& id) {
     std::filesystem::path root(rootFolder);
     if (!root.is_absolute())
         throw std::invalid_argument("alm::ArtifactStorage::create: the root folder '" +

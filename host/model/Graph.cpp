@@ -2,15 +2,14 @@
 
 #include <stdexcept>
 
-
 namespace alm::gdb {
 
-Graph::Graph(std::u16string name, bool withDataSource)
+Graph::Graph(std::u16string name, bool)
     : fName(std::move(name)),
       fModel(bx::zero::Model::create(boost::uuids::nil_uuid(), bx::zero::ModelConstellation(),
                                      bx::zero::DefaultWorkQueueFactory())),
-      fStorages(fModel, withDataSource),
-      fArtifacts(fModel, withDataSource) {}
+      fStorages(fModel),
+      fArtifacts(fModel) {}
 
 Graph::~Graph() = default;
 

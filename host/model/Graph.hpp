@@ -20,7 +20,7 @@ namespace alm::gdb {
 class HOST_EXPORT Graph : public pelk::factory::full::StdShareable {
 public:
     // The graph's instances of one class of element by UUID. A missing entry is sought in the
-    // graph's model when the graph was made with a data source, and entered when found there.
+    // graph's model, whose element table is the data source, and entered when found there.
     template <class H>
     class LazyIDIndex {
     public:
@@ -28,7 +28,6 @@ public:
         H findById(const bx::zero::UUID& id) {
             auto it = fEntries.find(id);
             if (it != fEntries.end()) return it->second;
-            if (!fLookUpInModel) return H();
             try {
                 H found = H::fromElement(fModel->findElement(id));
                 if (found) fEntries.emplace(id, found);
@@ -41,18 +40,15 @@ public:
 
     private:
         friend class Graph;
-        LazyIDIndex(std::shared_ptr<bx::zero::Model> model, bool lookUpInModel)
-            : fModel(std::move(model)), fLookUpInModel(lookUpInModel) {}
+        explicit LazyIDIndex(std::shared_ptr<bx::zero::Model> model) : fModel(std::move(model)) {}
         void enter(const H& element) { fEntries.emplace(element->getUUID(), element); }
 
         std::shared_ptr<bx::zero::Model> fModel;
-        bool fLookUpInModel;
         std::unordered_map<bx::zero::UUID, H> fEntries;
     };
 
-    // withDataSource: the graph's model serves as the data source of its indexes, so that they
-    // also find elements made in that model outside the graph (such as storages).
-    Graph(std::u16string name, bool withDataSource);
+    // The flag is kept for the host's interface; every graph here has its model as data source.
+    Graph(std::u16string name, bool flag);
     ~Graph() override;
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;

@@ -2,8 +2,7 @@
 
 namespace alm {
 
-ItemImpl::ItemImpl(const std::shared_ptr<bx::zero::Model>& model, const bx::zero::UUID& id)
-    : ElementImpl(model, id) {}
+ItemImpl::ItemImpl(const std::shared_ptr<bx::zero::Model>& model, const bx::zero::UUID& id) : ElementImpl(model, id) {}
 
 ItemImpl::~ItemImpl() = default;
 

@@ -1,9 +1,8 @@
 #include "model/Model.hpp"
 
-#include <stdexcept>
-
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
+#include <stdexcept>
 
 #include "model/ElementImpl.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Identifiers of model elements and models.
-#include <boost/uuid/uuid.hpp>
 #include <boost/uuid/nil_generator.hpp>
+#include <boost/uuid/uuid.hpp>
 #include <boost/uuid/uuid_hash.hpp>
 
 #include "foundation/Export.hpp"

@@ -64,7 +64,10 @@ TEST_F(ArtifactFactoryTest, IdentityAndAccessors) {
     ASSERT_TRUE(factory->getStorageHandler());
     EXPECT_EQ(factory->getStorageHandler(), factory->getStorageHandler());
     const int before = storage->getRefCount();
-    { ArtifactStorage held = factory->getStorage(); EXPECT_EQ(storage->getRefCount(), before + 1); }
+    {
+        ArtifactStorage held = factory->getStorage();
+        EXPECT_EQ(storage->getRefCount(), before + 1);
+    }
     EXPECT_EQ(storage->getRefCount(), before);
 }
 
@@ -109,8 +112,7 @@ TEST_F(ArtifactFactoryTest, AnExistingFileIsFoundByTryAndRefusedByCreate) {
     EXPECT_FALSE(created);
     EXPECT_EQ(found, file);
     EXPECT_EQ(found->getType(), "txt");  // an existing artifact keeps its type
-    EXPECT_MESSAGE(factory->createFile("txt", spelled, noAttributes), kGdb, "UniquenessConstraintViolation",
-                   {spelled});
+    EXPECT_MESSAGE(factory->createFile("txt", spelled, noAttributes), kGdb, "UniquenessConstraintViolation", {spelled});
     EXPECT_EQ(factory->fileHookCalls, 1);
 }
 
@@ -154,8 +156,8 @@ TEST_F(ArtifactFactoryTest, CreateElementChecksTypeThenParent) {
                    {S("row")});
     EXPECT_MESSAGE(factory->try_createElement("txt", u"p", file, noAttributes), kServices, "UnsupportedType",
                    {S("txt")});
-    EXPECT_MESSAGE(factory->try_createElement("PARA", u"p", Artifact(), noAttributes), kGdb,
-                   "InvalidExternalElement", {S("Parent Artifact")});
+    EXPECT_MESSAGE(factory->try_createElement("PARA", u"p", Artifact(), noAttributes), kGdb, "InvalidExternalElement",
+                   {S("Parent Artifact")});
     EXPECT_MESSAGE(factory->createElement("", u"p", foreignParent, noAttributes), kGdb, "InvalidExternalElement",
                    {S("Parent Artifact")});
     EXPECT_EQ(elementsInGraph(), before);

@@ -12,8 +12,8 @@ using alm::Artifact;
 alm::AddressAndType fileRecord(const std::string& type, const std::u16string& address) {
     return {type, address, "", u""};
 }
-alm::AddressAndType elementRecord(const std::string& type, const std::u16string& address,
-                                  const std::string& parentType, const std::u16string& parentAddress) {
+alm::AddressAndType elementRecord(const std::string& type, const std::u16string& address, const std::string& parentType,
+                                  const std::u16string& parentAddress) {
     return {type, address, parentType, parentAddress};
 }
 
@@ -27,13 +27,13 @@ TEST_F(DirtyArtifactsTest, FailingRecordsAreSkippedAndTheRestKeepTheirOrder) {
     auto factory = makeFactory();
     Artifact existing = graph->try_createArtifact(u"a.txt", storage).first;
     factory->records = {
-        elementRecord("Para", u"p1", "TXT", u"sub/b.txt"),         // new file, then its element
-        fileRecord("txt", folder.text("outside.txt")),            // outside the storage
-        fileRecord("TXT", u"a.txt"),                              // existed before
-        elementRecord("unknown", u"p2", "txt", u"a.txt"),         // unserved element type
-        elementRecord("para", u"p3", "txt", u"../outside.txt"),    // its file is outside
-        fileRecord("doc", u"sub/b.txt"),                          // unserved file type
-        elementRecord("para", u"p1", "txt", u"sub/b.txt"),        // existed by now
+        elementRecord("Para", u"p1", "TXT", u"sub/b.txt"),       // new file, then its element
+        fileRecord("txt", folder.text("outside.txt")),           // outside the storage
+        fileRecord("TXT", u"a.txt"),                             // existed before
+        elementRecord("unknown", u"p2", "txt", u"a.txt"),        // unserved element type
+        elementRecord("para", u"p3", "txt", u"../outside.txt"),  // its file is outside
+        fileRecord("doc", u"sub/b.txt"),                         // unserved file type
+        elementRecord("para", u"p1", "txt", u"sub/b.txt"),       // existed by now
     };
     std::vector<Artifact> artifacts = factory->createOrGetDirtyArtifacts();
     ASSERT_EQ(artifacts.size(), 3u);

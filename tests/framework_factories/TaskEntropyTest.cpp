@@ -1,17 +1,15 @@
 // Replaces getrandom for this executable, so that the task factory's random source can be watched
 // and made to fail. Calls that no test scripts go to the system.
 #include <gtest/gtest.h>
-
 #include <sys/random.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <boost/uuid/entropy_error.hpp>
 #include <cerrno>
 #include <cstring>
 #include <deque>
 #include <vector>
-
-#include <boost/uuid/entropy_error.hpp>
 
 #include "framework/TaskFactory.hpp"
 

@@ -76,19 +76,16 @@ TEST_F(GraphTest, TaskEvidenceIsKeyedByTheTypeAsGivenAndTheId) {
     EXPECT_FALSE(graph.try_createTaskEvidence("", "42").second);
 }
 
-TEST(GraphIndexes, FindStoragesOfTheModelOnlyWithADataSource) {
-    for (bool withDataSource : {false, true}) {
-        Graph graph(u"", withDataSource);
-        auto storage = ArtifactStorage::create(graph.getModel(), u"/data");
-        auto& index = graph.getStorageIndex();
-        EXPECT_EQ(bool(index.findById(storage->getUUID())), withDataSource);
-        EXPECT_EQ(index.size(), withDataSource ? 1u : 0u);
-        // Added, it is found either way; a second add keeps the one instance.
-        EXPECT_EQ(graph.addStorage(storage), storage);
-        EXPECT_EQ(index.findById(storage->getUUID()), storage);
-        EXPECT_EQ(graph.addStorage(storage), storage);
-        EXPECT_EQ(index.size(), 1u);
-    }
+TEST(GraphIndexes, FindStoragesMadeInTheModelAndEnterThem) {
+    Graph graph(u"", false);
+    auto storage = ArtifactStorage::create(graph.getModel(), u"/data");
+    auto& index = graph.getStorageIndex();
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_EQ(index.findById(storage->getUUID()), storage);
+    EXPECT_EQ(index.size(), 1u);
+    // Once entered, the storage is the graph's instance: adding it again keeps the one entry.
+    EXPECT_EQ(graph.addStorage(storage), storage);
+    EXPECT_EQ(index.size(), 1u);
 }
 
 TEST(GraphIndexes, AnIdOfAnotherClassOrModelIsNone) {
