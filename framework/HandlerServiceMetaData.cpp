@@ -153,14 +153,18 @@ void HandlerServiceMetaData::setElementResolution(const bool& elementResolution)
     fElementResolution = elementResolution;
 }
 
-bool HandlerServiceMetaData::isFileType(const std::string& type) const { return fFileTypes.count(lowerCase(type)) != 0; }
+bool HandlerServiceMetaData::isFileType(const std::string& type) const {
+    return fFileTypes.count(lowerCase(type)) != 0;
+}
 bool HandlerServiceMetaData::isElementType(const std::string& type) const {
     return fElementTypes.count(lowerCase(type)) != 0;
 }
 bool HandlerServiceMetaData::isAnyArtifactType(const std::string& type) const {
     return isFileType(type) || isElementType(type);
 }
-bool HandlerServiceMetaData::isTaskType(const std::string& type) const { return fTaskTypes.count(lowerCase(type)) != 0; }
+bool HandlerServiceMetaData::isTaskType(const std::string& type) const {
+    return fTaskTypes.count(lowerCase(type)) != 0;
+}
 bool HandlerServiceMetaData::isExtension(const std::string& extension) const {
     return fExtensions.count(utils::makeGenericExtension(extension)) != 0;
 }

@@ -19,20 +19,20 @@ template <class M, class... Args>
 
 }  // namespace alm
 
-#define ZQ_MESSAGE_0(catalog, Key)                                                \
-    class ZQ_EXPORT Key : public resource_core::BaseMsgID {                      \
-    public:                                                                       \
-        Key() : BaseMsgID(catalog, #Key) {}                                       \
+#define ZQ_MESSAGE_0(catalog, Key)                          \
+    class ZQ_EXPORT Key : public resource_core::BaseMsgID { \
+    public:                                                 \
+        Key() : BaseMsgID(catalog, #Key) {}                 \
     };
-#define ZQ_MESSAGE_1(catalog, Key, A)                                             \
-    class ZQ_EXPORT Key : public resource_core::BaseMsgID {                      \
-    public:                                                                       \
+#define ZQ_MESSAGE_1(catalog, Key, A)                                                      \
+    class ZQ_EXPORT Key : public resource_core::BaseMsgID {                                \
+    public:                                                                                \
         explicit Key(const A& a) : BaseMsgID(catalog, #Key, {resource_core::MsgArg(a)}) {} \
     };
-#define ZQ_MESSAGE_2(catalog, Key, A, B)                                          \
-    class ZQ_EXPORT Key : public resource_core::BaseMsgID {                      \
-    public:                                                                       \
-        Key(const A& a, const B& b)                                               \
+#define ZQ_MESSAGE_2(catalog, Key, A, B)                                                        \
+    class ZQ_EXPORT Key : public resource_core::BaseMsgID {                                     \
+    public:                                                                                     \
+        Key(const A& a, const B& b)                                                             \
             : BaseMsgID(catalog, #Key, {resource_core::MsgArg(a), resource_core::MsgArg(b)}) {} \
     };
 

@@ -12,9 +12,7 @@ std::string IMsgIDException::get_error_id(const resource_core::BaseMsgID& messag
     return message.getCatalog() + ":" + message.getKey();
 }
 
-std::u16string IMsgIDException::GetUnicodeMessageTxt() const {
-    return foundation::catalog::format(GetBaseMsgIDObj());
-}
+std::u16string IMsgIDException::GetUnicodeMessageTxt() const { return foundation::catalog::format(GetBaseMsgIDObj()); }
 
 const char* OutOfMemory::what() const noexcept { return "Out of memory."; }
 

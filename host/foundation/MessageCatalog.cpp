@@ -69,8 +69,8 @@ std::string fillPlaceholders(const std::string& format, const std::vector<std::s
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '{') {
             const std::size_t close = format.find('}', i + 1);
-            if (close != std::string::npos && close > i + 1 &&
-                close - i - 1 <= 9 && format.find_first_not_of("0123456789", i + 1) == close) {
+            if (close != std::string::npos && close > i + 1 && close - i - 1 <= 9 &&
+                format.find_first_not_of("0123456789", i + 1) == close) {
                 const std::size_t index = std::stoul(format.substr(i + 1, close - i - 1));
                 if (index < args.size()) {
                     out += args[index];

@@ -45,8 +45,8 @@ TEST(Extension, GenericFormOfValidExtensionsIsValid) {
         const char* in;
         const char* out;
     };
-    for (const Case& c : {Case{"txt", "txt"}, Case{"TXT", "txt"}, Case{".Md", "md"}, Case{"C", "c"},
-                          Case{"", ""}, Case{"..x", ".x"}, Case{"tar.gz", "tar.gz"}}) {
+    for (const Case& c : {Case{"txt", "txt"}, Case{"TXT", "txt"}, Case{".Md", "md"}, Case{"C", "c"}, Case{"", ""},
+                          Case{"..x", ".x"}, Case{"tar.gz", "tar.gz"}}) {
         EXPECT_EQ(alm::utils::makeGenericExtension(c.in), c.out) << c.in;
     }
 }

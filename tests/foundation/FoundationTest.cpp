@@ -71,13 +71,15 @@ TEST(I18n, ConvertsBothWaysAndReplacesMalformedInput) {
     }
     // Malformed UTF-8: each bad sequence becomes U+FFFD, never reading past the end.
     const std::u16string r = u"\uFFFD";
-    EXPECT_EQ(fl::i18n::utf8_to_ustring("a\xE2\x82"), u"a" + r);            // truncated at the end
-    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xC0\xAF"), r + r);                // overlong lead, stray continuation
-    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xED\xA0\x80x"), r + u"x");        // encoded surrogate
-    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xF4\x90\x80\x80"), r);  // beyond U+10FFFF
-    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xE2(x"), r + u"(x");              // continuation missing
+    EXPECT_EQ(fl::i18n::utf8_to_ustring("a\xE2\x82"), u"a" + r);      // truncated at the end
+    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xC0\xAF"), r + r);          // overlong lead, stray continuation
+    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xED\xA0\x80x"), r + u"x");  // encoded surrogate
+    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xF4\x90\x80\x80"), r);      // beyond U+10FFFF
+    EXPECT_EQ(fl::i18n::utf8_to_ustring("\xE2(x"), r + u"(x");        // continuation missing
     // Malformed UTF-16: unpaired surrogates.
-    EXPECT_EQ(fl::i18n::ustring_to_utf8(std::u16string(1, char16_t(0xD800)) + u"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(fl::i18n::ustring_to_utf8(std::u16string(1, char16_t(0xD800)) + u"a"),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(fl::i18n::ustring_to_utf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
     EXPECT_EQ(fl::i18n::to_string(u"x"), "x");
 }

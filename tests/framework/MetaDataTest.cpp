@@ -17,10 +17,10 @@ TEST(MetaDataValidators, KeysFollowTheirByteRules) {
         bool id, type, extension;
     };
     const Case cases[] = {
-        {"ab", false, false, true},     {"abc", true, true, true},     {"a:b", true, false, false},
-        {"a_1", true, true, false},     {"x_1", true, true, false},    {"a-b", false, false, false},
-        {"a b", false, false, false},   {"a.b", false, false, false},  {"", false, false, false},
-        {"c", false, false, true},      {".txt", false, false, false}, {"tar.gz", false, false, false},
+        {"ab", false, false, true},      {"abc", true, true, true},          {"a:b", true, false, false},
+        {"a_1", true, true, false},      {"x_1", true, true, false},         {"a-b", false, false, false},
+        {"a b", false, false, false},    {"a.b", false, false, false},       {"", false, false, false},
+        {"c", false, false, true},       {".txt", false, false, false},      {"tar.gz", false, false, false},
         {"ab\x80", false, false, false}, {"My:Service", true, false, false},
     };
     for (const auto& c : cases) {
