@@ -217,7 +217,7 @@ private:
 // Pointer casts: nullptr when the types differ.
 template <typename ValueType>
 ValueType* any_cast(Any* operand) {
-    if (operand == nullptr || operand->Type() != typeid(ValueType)) return nullptr;
+    if (operand == nullptr || !operand->fContent || operand->Type() != typeid(ValueType)) return nullptr;
     return &static_cast<Any::Holder<ValueType>*>(operand->fContent.get())->held;
 }
 
@@ -231,31 +231,31 @@ template <typename ValueType>
 ValueType any_cast(const Any& operand) {
     using Plain = std::remove_cv_t<std::remove_reference_t<ValueType>>;
     const Plain* result = any_cast<Plain>(&operand);
-    if (result == nullptr) detail::ThrowBadAnyCastException("any_cast", operand.Type(), typeid(ValueType));
-    return *result;
+    if (result != nullptr) return *result;
+    detail::ThrowBadAnyCastException("any_cast", operand.Type(), typeid(ValueType));
 }
 
 template <typename ValueType>
 ValueType any_cast(Any& operand) {
     using Plain = std::remove_cv_t<std::remove_reference_t<ValueType>>;
     Plain* result = any_cast<Plain>(&operand);
-    if (result == nullptr) detail::ThrowBadAnyCastException("any_cast", operand.Type(), typeid(ValueType));
-    return *result;
+    if (result != nullptr) return *result;
+    detail::ThrowBadAnyCastException("any_cast", operand.Type(), typeid(ValueType));
 }
 
 // Reference casts: the held value itself, BadAnyCastException when the types differ.
 template <typename ValueType>
 const ValueType& ref_any_cast(const Any& operand) {
     const ValueType* result = any_cast<ValueType>(&operand);
-    if (result == nullptr) detail::ThrowBadAnyCastException("ref_any_cast", operand.Type(), typeid(ValueType));
-    return *result;
+    if (result != nullptr) return *result;
+    detail::ThrowBadAnyCastException("ref_any_cast", operand.Type(), typeid(ValueType));
 }
 
 template <typename ValueType>
 ValueType& ref_any_cast(Any& operand) {
     ValueType* result = any_cast<ValueType>(&operand);
-    if (result == nullptr) detail::ThrowBadAnyCastException("ref_any_cast", operand.Type(), typeid(ValueType));
-    return *result;
+    if (result != nullptr) return *result;
+    detail::ThrowBadAnyCastException("ref_any_cast", operand.Type(), typeid(ValueType));
 }
 
 template <typename ValueType>

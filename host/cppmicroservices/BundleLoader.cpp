@@ -12,12 +12,10 @@
 
 #include "cppmicroservices/Constants.h"
 #include "cppmicroservices/zq/BundleComponents.hpp"
+#include "cppmicroservices/zq/BundleFormat.hpp"
 
 namespace cppmicroservices::detail {
 namespace {
-
-const std::string kLibrarySuffix = ".so";
-const std::string kManifestSuffix = ".manifest.json";
 
 Any toAny(const nlohmann::json& value) {
     switch (value.type()) {
@@ -91,17 +89,10 @@ std::shared_ptr<zq::ComponentRegistry> loadLibrary(const std::string& location) 
 
 }  // namespace
 
-std::string ManifestPathOf(const std::string& location) {
-    const bool hasSuffix = location.size() > kLibrarySuffix.size() &&
-                           location.compare(location.size() - kLibrarySuffix.size(), kLibrarySuffix.size(),
-                                            kLibrarySuffix) == 0;
-    return (hasSuffix ? location.substr(0, location.size() - kLibrarySuffix.size()) : location) + kManifestSuffix;
-}
-
 Any ParseJSON(const std::string& text) { return toAny(nlohmann::json::parse(text)); }
 
 LoadedBundle LoadBundle(const std::string& location, const AnyMap& manifest) {
-    const std::string manifestPath = ManifestPathOf(location);
+    const std::string manifestPath = zq::ManifestPathOf(location);
     LoadedBundle bundle;
     bundle.headers = manifest.empty() ? readManifest(manifestPath) : manifest;
     auto name = bundle.headers.find(Constants::BUNDLE_SYMBOLICNAME);

@@ -1,6 +1,5 @@
 #pragma once
-// Reads a bundle from disk: its manifest (the JSON file beside the library, see the README) and
-// its shared library, whose component classes it collects. Internal to the stand-in.
+// Reads a bundle from disk (see zq/BundleFormat.hpp): its manifest and its shared library, whose component classes it collects. Internal to the stand-in.
 #include <memory>
 #include <string>
 
@@ -17,9 +16,6 @@ struct LoadedBundle {
     std::string symbolicName;
     std::shared_ptr<zq::ComponentRegistry> classes;
 };
-
-// The manifest file of a bundle library: "name.so" has "name.manifest.json".
-std::string ManifestPathOf(const std::string& location);
 
 // Reads and parses a JSON text into Any values: objects become AnyMap (keys without regard to
 // case), arrays std::vector<Any>, integers int (or long long when larger), other numbers double,

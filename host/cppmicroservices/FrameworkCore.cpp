@@ -25,6 +25,13 @@ void RegistrationData::SetProperties(ServiceProperties properties) {
     fProperties = std::move(properties);
 }
 
+void RegistrationData::SetFrameworkProperties() {
+    std::lock_guard<std::mutex> lock(fMutex);
+    fProperties[Constants::SERVICE_ID] = id;
+    fProperties[Constants::OBJECTCLASS] = interfaces;
+    fProperties[Constants::SERVICE_SCOPE] = Constants::SCOPE_SINGLETON;
+}
+
 std::shared_ptr<CoreData> CoreOf(const BundleData& bundle) {
     auto core = bundle.core.lock();
     if (!core) throw std::runtime_error("The framework of bundle '" + bundle.symbolicName + "' no longer exists");
@@ -37,7 +44,7 @@ std::shared_ptr<RegistrationData> RegisterService(const std::shared_ptr<BundleDa
     if (interfaces.empty()) throw std::invalid_argument("A service needs at least one interface");
     auto core = CoreOf(*bundle);
     auto registration = std::make_shared<RegistrationData>();
-    registration->interfaces = interfaces;
+    registration->interfaces = std::move(interfaces);
     registration->bundle = bundle;
     registration->source = std::move(source);
 
@@ -45,10 +52,8 @@ std::shared_ptr<RegistrationData> RegisterService(const std::shared_ptr<BundleDa
     if (bundle->state != Bundle::STATE_STARTING && bundle->state != Bundle::STATE_ACTIVE)
         throw std::logic_error("Bundle '" + bundle->symbolicName + "' is not active");
     registration->id = core->nextServiceId++;
-    properties[Constants::SERVICE_ID] = registration->id;
-    properties[Constants::OBJECTCLASS] = std::move(interfaces);
-    properties[Constants::SERVICE_SCOPE] = Constants::SCOPE_SINGLETON;
     registration->SetProperties(std::move(properties));
+    registration->SetFrameworkProperties();
     core->services.push_back(registration);
     bundle->registrations.push_back(registration);
     return registration;

@@ -35,7 +35,11 @@ struct RegistrationData {
     std::atomic<bool> registered{true};
 
     ServiceProperties Properties() const;
+    // Replaces the registrant's properties; the framework's own (service.id, objectclass,
+    // service.scope) keep their values.
     void SetProperties(ServiceProperties properties);
+    // Sets the framework's own properties, once, at registration.
+    void SetFrameworkProperties();
 
 private:
     mutable std::mutex fMutex;
