@@ -1,0 +1,103 @@
+#pragma once
+// The framework's state behind the public handles: bundles, service registrations and the
+// counters that number them. Internal to the stand-in.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cppmicroservices/AnyMap.h"
+#include "cppmicroservices/Bundle.h"
+#include "cppmicroservices/BundleContext.h"
+#include "cppmicroservices/ServiceInterface.h"
+#include "cppmicroservices/ServiceProperties.h"
+#include "cppmicroservices/ServiceReference.h"
+#include "cppmicroservices/ServiceRegistration.h"
+
+namespace cppmicroservices::zq {
+class ComponentRegistry;
+}
+
+namespace cppmicroservices::detail {
+
+struct BundleData;
+struct CoreData;
+class ComponentRuntime;
+
+struct RegistrationData {
+    long id = 0;
+    std::vector<std::string> interfaces;
+    std::weak_ptr<BundleData> bundle;
+    // Gives the service object: a fixed interface map, or a component's, created on first use.
+    std::function<InterfaceMapConstPtr()> source;
+    std::atomic<bool> registered{true};
+
+    ServiceProperties Properties() const;
+    // Replaces the registrant's properties; the framework's own (service.id, objectclass,
+    // service.scope) keep their values.
+    void SetProperties(ServiceProperties properties);
+    // Sets the framework's own properties, once, at registration.
+    void SetFrameworkProperties();
+
+private:
+    mutable std::mutex fMutex;
+    ServiceProperties fProperties;
+};
+
+struct BundleData {
+    long id = 0;
+    bool isSystem = false;
+    std::string location;
+    std::string symbolicName;
+    AnyMap headers{AnyMap::UNORDERED_MAP_CASEINSENSITIVE_KEYS};
+    std::weak_ptr<CoreData> core;
+    // The component classes that the bundle's library registered.
+    std::shared_ptr<zq::ComponentRegistry> classes;
+
+    // Guarded by the core's mutex.
+    Bundle::State state = Bundle::STATE_INSTALLED;
+    std::vector<std::shared_ptr<RegistrationData>> registrations;
+};
+
+struct CoreData {
+    std::mutex mutex;
+    long nextBundleId = 1;
+    long nextServiceId = 1;
+    std::atomic<long> nextComponentId{1};
+    std::shared_ptr<BundleData> system;
+    std::vector<std::shared_ptr<BundleData>> bundles;  // installed bundles, system bundle excluded
+    std::vector<std::shared_ptr<RegistrationData>> services;
+};
+
+// Reaches the data behind the public handles.
+struct Access {
+    static const std::shared_ptr<BundleData>& Of(const Bundle& bundle) { return bundle.fData; }
+    static const std::shared_ptr<BundleData>& Of(const BundleContext& context) { return context.fBundle; }
+    static const std::shared_ptr<RegistrationData>& Of(const ServiceReferenceBase& reference) {
+        return reference.fRegistration;
+    }
+    static Bundle MakeBundle(std::shared_ptr<BundleData> data) { return Bundle(std::move(data)); }
+    static BundleContext MakeContext(std::shared_ptr<BundleData> data) { return BundleContext(std::move(data)); }
+    static ServiceReferenceBase MakeReference(std::shared_ptr<RegistrationData> data, std::string interfaceId) {
+        return ServiceReferenceBase(std::move(data), std::move(interfaceId));
+    }
+    static ServiceRegistrationBase MakeRegistration(std::shared_ptr<RegistrationData> data) {
+        return ServiceRegistrationBase(std::move(data));
+    }
+};
+
+// The framework of a bundle; std::runtime_error when it no longer exists.
+std::shared_ptr<CoreData> CoreOf(const BundleData& bundle);
+
+// Registers a service of the bundle. The framework adds service.id, objectclass and service.scope.
+std::shared_ptr<RegistrationData> RegisterService(const std::shared_ptr<BundleData>& bundle,
+                                                  std::vector<std::string> interfaces, ServiceProperties properties,
+                                                  std::function<InterfaceMapConstPtr()> source);
+void UnregisterService(RegistrationData& registration);
+
+// The property of a key in a map, looked up exactly first, then without regard to case.
+const Any* FindProperty(const ServiceProperties& properties, const std::string& key);
+
+}  // namespace cppmicroservices::detail

@@ -1,0 +1,34 @@
+#pragma once
+// Access to the service object of one reference. For a component of the service runtime the
+// first request creates and activates the component; later requests give the same object.
+#include <memory>
+#include <string>
+
+#include "cppmicroservices/ServiceReference.h"
+#include "foundation/Export.hpp"
+
+namespace cppmicroservices {
+
+namespace detail {
+// The object that implements the interface for the reference; empty when the service is gone,
+// lacks the interface, or its component could not be created or activated.
+HOST_EXPORT std::shared_ptr<void> GetServiceInterface(const ServiceReferenceBase& reference,
+                                                      const std::string& interfaceId);
+}  // namespace detail
+
+template <class S>
+class ServiceObjects {
+public:
+    explicit ServiceObjects(const ServiceReference<S>& reference) : fReference(reference) {}
+
+    std::shared_ptr<S> GetService() const {
+        return std::static_pointer_cast<S>(detail::GetServiceInterface(fReference, us_service_interface_iid<S>()));
+    }
+
+    ServiceReference<S> GetServiceReference() const { return fReference; }
+
+private:
+    ServiceReference<S> fReference;
+};
+
+}  // namespace cppmicroservices

@@ -1,0 +1,80 @@
+#pragma once
+// A reference to a registered service: its properties and the bundle that registered it. The
+// typed form names the interface through which the service is to be used.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cppmicroservices/Any.h"
+#include "cppmicroservices/ServiceInterface.h"
+#include "foundation/Export.hpp"
+
+namespace cppmicroservices {
+
+class Bundle;
+
+namespace detail {
+struct Access;
+struct RegistrationData;
+}
+
+class HOST_EXPORT ServiceReferenceBase {
+public:
+    ServiceReferenceBase();
+    ServiceReferenceBase(const ServiceReferenceBase&);
+    ServiceReferenceBase& operator=(const ServiceReferenceBase&);
+    ~ServiceReferenceBase();
+
+    // False for a default reference and for one whose service was unregistered.
+    explicit operator bool() const;
+
+    // The property of a key looked up without regard to case; empty when there is none.
+    Any GetProperty(const std::string& key) const;
+    std::vector<std::string> GetPropertyKeys() const;
+    // The registering bundle; a default handle once the service is unregistered.
+    Bundle GetBundle() const;
+    std::string GetInterfaceId() const;
+
+    bool operator==(const ServiceReferenceBase& other) const;
+    bool operator!=(const ServiceReferenceBase& other) const { return !(*this == other); }
+    // Ranking order: a reference is less than another when it ranks lower (lower service.ranking,
+    // or the same ranking and a higher service.id).
+    bool operator<(const ServiceReferenceBase& other) const;
+
+protected:
+    ServiceReferenceBase(std::shared_ptr<detail::RegistrationData> registration, std::string interfaceId);
+
+    std::shared_ptr<detail::RegistrationData> fRegistration;
+    std::string fInterfaceId;
+
+    friend struct detail::Access;
+};
+
+template <class S>
+class ServiceReference : public ServiceReferenceBase {
+public:
+    using ServiceType = S;
+
+    ServiceReference() = default;
+    // Refers to the same service through S; a default reference when the service lacks S.
+    ServiceReference(const ServiceReferenceBase& base) : ServiceReferenceBase(base) {
+        if constexpr (!std::is_void_v<S>) {
+            if (fRegistration && !HasInterface(us_service_interface_iid<S>())) fRegistration.reset();
+            fInterfaceId = us_service_interface_iid<S>();
+        }
+    }
+
+private:
+    bool HasInterface(const std::string& interfaceId) const {
+        const Any classes = GetProperty("objectclass");
+        const auto* names = any_cast<std::vector<std::string>>(&classes);
+        if (names == nullptr) return false;
+        for (const auto& name : *names)
+            if (name == interfaceId) return true;
+        return false;
+    }
+};
+
+using ServiceReferenceU = ServiceReference<void>;
+
+}  // namespace cppmicroservices

@@ -1,0 +1,40 @@
+#include "cppmicroservices/ServiceRegistration.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "cppmicroservices/FrameworkCore.hpp"
+
+namespace cppmicroservices {
+
+ServiceRegistrationBase::ServiceRegistrationBase() = default;
+ServiceRegistrationBase::ServiceRegistrationBase(const ServiceRegistrationBase&) = default;
+ServiceRegistrationBase& ServiceRegistrationBase::operator=(const ServiceRegistrationBase&) = default;
+ServiceRegistrationBase::~ServiceRegistrationBase() = default;
+ServiceRegistrationBase::ServiceRegistrationBase(std::shared_ptr<detail::RegistrationData> registration)
+    : fRegistration(std::move(registration)) {}
+
+ServiceRegistrationBase::operator bool() const { return fRegistration && fRegistration->registered; }
+
+bool ServiceRegistrationBase::operator==(const ServiceRegistrationBase& other) const {
+    return fRegistration == other.fRegistration;
+}
+
+ServiceReferenceBase ServiceRegistrationBase::GetReference(const std::string& interfaceId) const {
+    if (!*this) throw std::logic_error("The service is not registered");
+    const auto& names = fRegistration->interfaces;
+    const bool provided = std::find(names.begin(), names.end(), interfaceId) != names.end();
+    return detail::Access::MakeReference(fRegistration, provided ? interfaceId : names.front());
+}
+
+void ServiceRegistrationBase::SetProperties(const ServiceProperties& properties) {
+    if (!*this) throw std::logic_error("The service is not registered");
+    fRegistration->SetProperties(properties);
+}
+
+void ServiceRegistrationBase::Unregister() {
+    if (!fRegistration) throw std::logic_error("The registration refers to no service");
+    detail::UnregisterService(*fRegistration);
+}
+
+}  // namespace cppmicroservices

@@ -1,0 +1,158 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "bundles/BundleFolder.hpp"
+#include "bundles/greeter/Greeter.hpp"
+#include "cppmicroservices/BundleContext.h"
+#include "cppmicroservices/Framework.h"
+#include "cppmicroservices/FrameworkFactory.h"
+#include "support/LogCapture.hpp"
+
+namespace {
+
+using cppmicroservices::any_cast;
+
+// One framework with the greeter bundle installed from a temporary folder and started.
+class GreeterBundleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new testsupport::BundleFolder();
+        library = folder->add("bundles", GREETER_BUNDLE);
+        framework = new cppmicroservices::Framework(cppmicroservices::FrameworkFactory().NewFramework());
+        framework->Start();
+        auto bundles = framework->GetBundleContext().InstallBundles(library);
+        ASSERT_EQ(bundles.size(), 1u);
+        bundle = new cppmicroservices::Bundle(bundles.front());
+        constructedBeforeStart = constructed();
+        testsupport::LogCapture log;
+        bundle->Start();
+        startEntries = log.entriesAt(alm::utils::ERROR);
+    }
+    static void TearDownTestSuite() {
+        framework->Stop();
+        delete bundle;
+        delete framework;
+        delete folder;
+    }
+
+    // The bundle's own count of component objects, read from the loaded library.
+    static int constructed() {
+        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (handle == nullptr) return -1;
+        auto function = reinterpret_cast<GreeterConstructedFunction*>(dlsym(handle, GREETER_CONSTRUCTED_SYMBOL));
+        const int count = function ? function() : -1;
+        dlclose(handle);
+        return count;
+    }
+
+    static std::shared_ptr<test::Greeter> greeter(const std::string& filter) {
+        auto context = framework->GetBundleContext();
+        auto references = context.GetServiceReferences<test::Greeter>(filter);
+        if (references.empty()) return nullptr;
+        return context.GetServiceObjects(references.front()).GetService();
+    }
+
+    static inline testsupport::BundleFolder* folder = nullptr;
+    static inline std::string library;
+    static inline cppmicroservices::Framework* framework = nullptr;
+    static inline cppmicroservices::Bundle* bundle = nullptr;
+    static inline int constructedBeforeStart = -1;
+    static inline std::vector<alm::utils::LogEntry> startEntries;
+};
+
+TEST_F(GreeterBundleTest, TheBundleCarriesItsManifest) {
+    EXPECT_EQ(bundle->GetSymbolicName(), "greeter_bundle");
+    EXPECT_EQ(bundle->GetLocation(), library);
+    EXPECT_EQ(bundle->GetState(), cppmicroservices::Bundle::STATE_ACTIVE);
+    const auto components = nlohmann::json::parse(bundle->GetHeaders().AtCompoundKey("scr.components").ToJSON());
+    ASSERT_EQ(components.size(), 4u);
+    EXPECT_EQ(components[0]["properties"]["languages"], nlohmann::json::array({"en", "de"}));
+}
+
+TEST_F(GreeterBundleTest, InstallingTheSameLibraryAgainGivesTheSameBundle) {
+    auto again = framework->GetBundleContext().InstallBundles(library);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again.front(), *bundle);
+    EXPECT_EQ(framework->GetBundleContext().GetBundles().size(), 2u);
+}
+
+TEST_F(GreeterBundleTest, AComponentWhoseClassIsNotRegisteredIsSkippedWithAnEntry) {
+    ASSERT_EQ(startEntries.size(), 1u);
+    EXPECT_EQ(startEntries[0].format, "Component {0} of bundle {1} skipped: {2}");
+    EXPECT_EQ(startEntries[0].message(),
+              "Component MissingClass of bundle greeter_bundle skipped: its class is not registered by the library");
+    EXPECT_EQ(framework->GetBundleContext().GetServiceReferences<test::Greeter>().size(), 3u);
+}
+
+TEST_F(GreeterBundleTest, ComponentsAreCreatedOnTheirFirstRequestOnly) {
+    EXPECT_EQ(constructedBeforeStart, 0);
+    auto reference = framework->GetBundleContext().GetServiceReferences<test::Greeter>("(greeting=hello)").at(0);
+    EXPECT_EQ(any_cast<std::string>(reference.GetProperty("component.name")), "GreeterImpl");
+    EXPECT_EQ(reference.GetProperty("component.id").Type(), typeid(long));
+    EXPECT_EQ(constructed(), 0) << "finding the service creates nothing";
+
+    auto first = greeter("(&(languages=de)(level>=3))");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->greet(), "hello") << "Activate received the component properties";
+    EXPECT_EQ(constructed(), 1);
+    auto second = greeter("(component.name=GreeterImpl)");
+    EXPECT_EQ(second, first) << "a singleton component has one object";
+    EXPECT_EQ(constructed(), 1);
+}
+
+TEST_F(GreeterBundleTest, AFailedCreationGivesNoObjectAndAnEntry) {
+    testsupport::LogCapture log;
+    EXPECT_EQ(greeter("(component.name=BrokenGreeter)"), nullptr);
+    EXPECT_EQ(greeter("(component.name=BrokenGreeter)"), nullptr);
+    const auto entries = log.entriesAt(alm::utils::ERROR);
+    ASSERT_EQ(entries.size(), 2u) << "each request tries again";
+    EXPECT_EQ(entries[0].message(), "Activation of component BrokenGreeter failed: BrokenGreeter cannot be built");
+}
+
+TEST_F(GreeterBundleTest, AFailedActivationIsTriedAgainByTheNextRequest) {
+    testsupport::LogCapture log;
+    EXPECT_EQ(greeter("(component.name=flaky)"), nullptr);
+    ASSERT_EQ(log.entriesAt(alm::utils::ERROR).size(), 1u);
+    EXPECT_EQ(log.entriesAt(alm::utils::ERROR)[0].message(),
+              "Activation of component flaky failed: first activation fails");
+    auto retried = greeter("(component.name=flaky)");
+    ASSERT_NE(retried, nullptr);
+    EXPECT_EQ(retried->greet(), "flaky");
+}
+
+TEST(BundleInstall, UnusableBundlesRaiseNamingTheFile) {
+    testsupport::BundleFolder folder;
+    const std::string notALibrary = folder.write("b/fake.so", "not a shared library");
+    folder.write("b/fake.manifest.json", R"({"bundle.symbolic_name": "fake"})");
+    const std::string badManifest = folder.add("b", GREETER_BUNDLE, "bad_manifest.so");
+    folder.write("b/bad_manifest.manifest.json", R"({"bundle.symbolic_name": )");
+    const std::string noName = folder.add("b", GREETER_BUNDLE, "no_name.so");
+    folder.write("b/no_name.manifest.json", R"({"scr": {}})");
+    const std::string noManifest = folder.write("b/lonely.so", "");
+
+    auto framework = cppmicroservices::FrameworkFactory().NewFramework();
+    framework.Start();
+    auto context = framework.GetBundleContext();
+    const struct {
+        std::string library, file, reason;
+    } cases[] = {
+        {notALibrary, notALibrary, "cannot be loaded"},
+        {badManifest, folder.root().string() + "/b/bad_manifest.manifest.json", "is not valid JSON"},
+        {noName, folder.root().string() + "/b/no_name.manifest.json", "has no text \"bundle.symbolic_name\""},
+        {noManifest, folder.root().string() + "/b/lonely.manifest.json", "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        try {
+            context.InstallBundles(c.library);
+            ADD_FAILURE() << "installed " << c.library;
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("'" + c.file + "' " + c.reason), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(context.GetBundles().size(), 1u) << "only the system bundle";
+}
+
+}  // namespace
