@@ -1,0 +1,46 @@
+// Handler services for the registry's installation tests: services that activate, one whose
+// activation fails, and one whose activation calls back into the registry.
+#include <memory>
+#include <stdexcept>
+
+#include "cppmicroservices/zq/BundleComponents.hpp"
+#include "framework/HandlerServiceManager.hpp"
+#include "framework/IHandlerService.hpp"
+
+namespace {
+
+class PlainService : public alm::IHandlerService {
+protected:
+    std::shared_ptr<alm::ArtifactFactory> createArtifactFactoryImpl(const alm::HandlerServiceMetaData&,
+                                                                    const alm::ArtifactStorage&,
+                                                                    std::shared_ptr<alm::gdb::Graph>) override {
+        return {};
+    }
+    std::shared_ptr<alm::ArtifactHandler> createArtifactHandlerImpl(const alm::HandlerServiceMetaData&,
+                                                                    const alm::Artifact&,
+                                                                    std::shared_ptr<alm::gdb::Graph>) override {
+        return {};
+    }
+};
+
+class FailingService : public PlainService {
+protected:
+    void activateImpl(const ComponentContextPtr&) override { throw std::runtime_error("activation refused"); }
+};
+
+// Calls the registry while the registry activates it, which the registry refuses.
+class ReentrantService : public PlainService {
+protected:
+    void activateImpl(const ComponentContextPtr&) override { alm::HandlerServiceManager::get()->isService("abc"); }
+};
+
+}  // namespace
+
+ZQ_BUNDLE_COMPONENTS(registry) {
+    for (const char* name : {"TextService", "MarkdownService", "ObjectLists", "DupService", "NoProps", "MismatchService",
+                             "OrderService", "ClashA", "ClashB"})
+        registry.Add<PlainService, alm::IHandlerService>(name);
+    registry.Add<FailingService, alm::IHandlerService>("FailingService");
+    registry.Add<FailingService, alm::IHandlerService>("FailingTwin");
+    registry.Add<ReentrantService, alm::IHandlerService>("ReentrantService");
+}
