@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/HandlerServiceManager.hpp"
+#include <cppmicroservices/BundleContext.h>
+
+#include "registry/Installation.hpp"
 #include "registry/NativeService.hpp"
 #include "support/LogCapture.hpp"
 #include "support/Messages.hpp"
@@ -12,9 +15,31 @@ using alm::HandlerServiceManager;
 using testsupport::NativeService;
 const char* const kCatalog = "alm:handler_services";
 
+// The installation is switched off before the first get(), with bundles in the service folder.
+class UnitTestingMode : public ::testing::Environment {
+public:
+    void SetUp() override {
+        HandlerServiceManager::setUnitTestingMode();
+        testsupport::LogCapture capture;
+        HandlerServiceManager::get();
+        firstGetEntries = capture.entries().size();
+    }
+    testsupport::Installation installation{{SERVICES_BUNDLE}};
+    std::size_t firstGetEntries = 0;
+};
+const auto* const environment =
+    static_cast<UnitTestingMode*>(::testing::AddGlobalTestEnvironment(new UnitTestingMode));
+
+TEST(UnitTestingModeBeforeTheFirstGet, NothingIsInstalled) {
+    EXPECT_EQ(environment->firstGetEntries, 0u);
+    for (const auto& bundle : foundation::cppmicroservices::getFramework()->GetBundleContext().GetBundles())
+        EXPECT_NE(bundle.GetSymbolicName(), "registry_services_bundle");
+    EXPECT_FALSE(HandlerServiceManager::get()->isService("TextService"));
+    EXPECT_EQ(HandlerServiceManager::get()->getService("TextService"), nullptr);
+}
+
 class RuntimeRegistration : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { HandlerServiceManager::setUnitTestingMode(); }
     void TearDown() override {
         for (const auto& md : registry->getInstalledServicesMetaData()) registry->unregisterCustomService(md.getID());
     }
@@ -108,7 +133,6 @@ TEST_F(RuntimeRegistration, ServicesSharingAnExtensionAreAllReturned) {
 }
 
 TEST(HandlerServiceActivator, AnswersWhetherTheServiceWasObtained) {
-    HandlerServiceManager::setUnitTestingMode();
     testsupport::LogCapture capture;
     alm::HandlerServiceActivator activator;
     EXPECT_FALSE(activator.activate("ab"));
