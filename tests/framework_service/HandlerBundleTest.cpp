@@ -84,6 +84,7 @@ TEST_F(HandlerBundleTest, AnExtensionFindsEveryServiceThatDeclaresIt) {
     auto fw = access::getFramework();
     auto refs = fw->GetBundleContext().GetServiceReferences<alm::IHandlerService>("(ALMHandlerService.Extensions=txt)");
     ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(refs[0].GetProperty("objectclass").ToJSON(), R"(["alm::IHandlerService"])");
     EXPECT_EQ(refs[0].GetProperty("component.name").ToString(), "TextHandlerService");
     EXPECT_EQ(refs[1].GetProperty("component.name").ToString(), "FailingHandlerService");
     EXPECT_EQ(fetch("(component.name=NoSuchService)"), nullptr);
