@@ -57,7 +57,8 @@ HandlerServiceMetaData::HandlerServiceMetaData(
 
     // Every property is read and cast before any setter runs.
     auto name = properties.find(kComponentName);
-    const std::string id = name == properties.end() ? std::string() : cppmicroservices::any_cast<std::string>(name->second);
+    const std::string id =
+        name == properties.end() ? std::string() : cppmicroservices::any_cast<std::string>(name->second);
     const auto fileTypes = contextList(properties, kFileTypes);
     const auto elementTypes = contextList(properties, kElementTypes);
     const auto extensions = contextList(properties, kExtensions);

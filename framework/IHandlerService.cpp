@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "framework/TaskFactory.hpp"
+
 namespace alm {
 namespace {
 
@@ -64,6 +66,10 @@ std::shared_ptr<ArtifactFactory> IHandlerService::createArtifactFactory(const Ar
 std::shared_ptr<ArtifactHandler> IHandlerService::createArtifactHandler(const Artifact& artifact,
                                                                         std::shared_ptr<gdb::Graph> graph) {
     return createArtifactHandlerImpl(metaData, artifact, std::move(graph));
+}
+
+std::shared_ptr<TaskFactory> IHandlerService::createTaskFactory(std::shared_ptr<gdb::Graph> graph) {
+    return std::make_shared<TaskFactory>(HandlerServiceMetaData(metaData), std::move(graph));
 }
 
 }  // namespace alm

@@ -20,8 +20,7 @@ std::string GetDemangledName(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-void ThrowBadAnyCastException(const std::string& funcName, const std::type_info& source,
-                              const std::type_info& target) {
+void ThrowBadAnyCastException(const std::string& funcName, const std::type_info& source, const std::type_info& target) {
     throw BadAnyCastException("cppmicroservices::BadAnyCastException: " + funcName +
                               ": Failed to convert from cppmicroservices::Any type " + GetDemangledName(source) +
                               " to target type " + GetDemangledName(target));
@@ -31,13 +30,27 @@ void WriteJSONString(std::ostream& os, const std::string& text) {
     os << '"';
     for (char c : text) {
         switch (c) {
-            case '"': os << "\\\""; break;
-            case '\\': os << "\\\\"; break;
-            case '\b': os << "\\b"; break;
-            case '\f': os << "\\f"; break;
-            case '\n': os << "\\n"; break;
-            case '\r': os << "\\r"; break;
-            case '\t': os << "\\t"; break;
+            case '"':
+                os << "\\\"";
+                break;
+            case '\\':
+                os << "\\\\";
+                break;
+            case '\b':
+                os << "\\b";
+                break;
+            case '\f':
+                os << "\\f";
+                break;
+            case '\n':
+                os << "\\n";
+                break;
+            case '\r':
+                os << "\\r";
+                break;
+            case '\t':
+                os << "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -69,8 +82,9 @@ void WriteNumber(std::ostream& os, long double value, bool json) {
 }  // namespace detail
 
 const char* BadAnyCastException::what() const noexcept {
-    return fMessage.empty() ? "cppmicroservices::BadAnyCastException: failed conversion using cppmicroservices::any_cast"
-                            : fMessage.c_str();
+    return fMessage.empty()
+               ? "cppmicroservices::BadAnyCastException: failed conversion using cppmicroservices::any_cast"
+               : fMessage.c_str();
 }
 
 std::string Any::ToString() const {

@@ -36,9 +36,8 @@ std::size_t any_map_cihash::operator()(const std::string& key) const {
 }
 
 bool any_map_ciequal::operator()(const std::string& left, const std::string& right) const {
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(),
-                      [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
+                                                     [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
 }
 
 bool AnyMapKeyOrder::operator()(const std::string& left, const std::string& right) const {
@@ -52,7 +51,9 @@ bool AnyMapKeyOrder::operator()(const std::string& left, const std::string& righ
 AnyMap::AnyMap(map_type type)
     : fType(type), fEntries(detail::AnyMapKeyOrder{type == UNORDERED_MAP_CASEINSENSITIVE_KEYS}) {}
 
-AnyMap::AnyMap(const ordered_any_map& entries) : AnyMap(ORDERED_MAP) { fEntries.insert(entries.begin(), entries.end()); }
+AnyMap::AnyMap(const ordered_any_map& entries) : AnyMap(ORDERED_MAP) {
+    fEntries.insert(entries.begin(), entries.end());
+}
 
 AnyMap::AnyMap(const unordered_any_map& entries) : AnyMap(UNORDERED_MAP) {
     fEntries.insert(entries.begin(), entries.end());

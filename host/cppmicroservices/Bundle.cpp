@@ -66,7 +66,8 @@ void Bundle::Start() {
     auto core = detail::CoreOf(*data);
     {
         std::lock_guard<std::mutex> lock(core->mutex);
-        if (data->state == STATE_UNINSTALLED) throw std::logic_error("Bundle '" + data->symbolicName + "' is uninstalled");
+        if (data->state == STATE_UNINSTALLED)
+            throw std::logic_error("Bundle '" + data->symbolicName + "' is uninstalled");
         if (data->state == STATE_ACTIVE) return;
         data->state = STATE_STARTING;
         if (data->isSystem) {

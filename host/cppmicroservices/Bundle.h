@@ -14,7 +14,7 @@ class BundleContext;
 namespace detail {
 struct Access;
 struct BundleData;
-}
+}  // namespace detail
 
 class HOST_EXPORT Bundle {
 public:

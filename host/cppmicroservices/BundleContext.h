@@ -33,8 +33,8 @@ public:
     // Installs the bundle of a shared library path, its manifest read from the file beside it, or
     // taken from bundleManifest when that is not empty. A location installed already gives its
     // bundle again. std::runtime_error naming the file when the library or the manifest is unusable.
-    std::vector<Bundle> InstallBundles(const std::string& location,
-                                       const AnyMap& bundleManifest = AnyMap(AnyMap::UNORDERED_MAP_CASEINSENSITIVE_KEYS));
+    std::vector<Bundle> InstallBundles(
+        const std::string& location, const AnyMap& bundleManifest = AnyMap(AnyMap::UNORDERED_MAP_CASEINSENSITIVE_KEYS));
 
     // Registers the objects of the map under their interface IDs.
     ServiceRegistrationU RegisterService(const InterfaceMapConstPtr& service,

@@ -29,8 +29,10 @@ Any toAny(const nlohmann::json& value) {
             for (const auto& element : value) list.push_back(toAny(element));
             return list;
         }
-        case nlohmann::json::value_t::string: return value.get<std::string>();
-        case nlohmann::json::value_t::boolean: return value.get<bool>();
+        case nlohmann::json::value_t::string:
+            return value.get<std::string>();
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>();
         case nlohmann::json::value_t::number_integer: {
             const auto number = value.get<long long>();
             if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
@@ -43,8 +45,10 @@ Any toAny(const nlohmann::json& value) {
                 return static_cast<int>(number);
             return number;
         }
-        case nlohmann::json::value_t::number_float: return value.get<double>();
-        default: return Any();
+        case nlohmann::json::value_t::number_float:
+            return value.get<double>();
+        default:
+            return Any();
     }
 }
 
@@ -72,7 +76,8 @@ std::shared_ptr<zq::ComponentRegistry> loadLibrary(const std::string& location) 
     void* handle = dlopen(location.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
-        throw std::runtime_error("Bundle library '" + location + "' cannot be loaded: " + (reason ? reason : "unknown"));
+        throw std::runtime_error("Bundle library '" + location +
+                                 "' cannot be loaded: " + (reason ? reason : "unknown"));
     }
     auto classes = std::make_shared<zq::ComponentRegistry>();
     using RegisterFunction = void (*)(zq::ComponentRegistry&);
@@ -80,8 +85,8 @@ std::shared_ptr<zq::ComponentRegistry> loadLibrary(const std::string& location) 
         try {
             registerClasses(*classes);
         } catch (const std::exception& e) {
-            throw std::runtime_error("Bundle library '" + location + "' failed to register its components: " +
-                                     e.what());
+            throw std::runtime_error("Bundle library '" + location +
+                                     "' failed to register its components: " + e.what());
         }
     }
     return classes;

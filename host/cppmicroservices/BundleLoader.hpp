@@ -1,5 +1,6 @@
 #pragma once
-// Reads a bundle from disk (see zq/BundleFormat.hpp): its manifest and its shared library, whose component classes it collects. Internal to the stand-in.
+// Reads a bundle from disk (see zq/BundleFormat.hpp): its manifest and its shared library, whose component classes it
+// collects. Internal to the stand-in.
 #include <memory>
 #include <string>
 

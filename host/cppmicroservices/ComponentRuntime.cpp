@@ -34,8 +34,8 @@ struct Component {
         std::lock_guard<std::mutex> lock(mutex);
         if (object) return object;
         auto owner = bundle.lock();
-        auto context = std::make_shared<zq::ComponentContextImpl>(
-            properties, owner ? Access::MakeContext(owner) : BundleContext());
+        auto context = std::make_shared<zq::ComponentContextImpl>(properties,
+                                                                  owner ? Access::MakeContext(owner) : BundleContext());
         try {
             object = type->create(context);
         } catch (const std::exception& e) {

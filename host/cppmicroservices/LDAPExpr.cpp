@@ -57,10 +57,14 @@ template <class Number>
 bool compareNumbers(LDAPExpr::Op op, Number property, Number value) {
     switch (op) {
         case LDAPExpr::Op::Equal:
-        case LDAPExpr::Op::Approx: return property == value;
-        case LDAPExpr::Op::GreaterEq: return property >= value;
-        case LDAPExpr::Op::LessEq: return property <= value;
-        default: return false;
+        case LDAPExpr::Op::Approx:
+            return property == value;
+        case LDAPExpr::Op::GreaterEq:
+            return property >= value;
+        case LDAPExpr::Op::LessEq:
+            return property <= value;
+        default:
+            return false;
     }
 }
 
@@ -117,8 +121,12 @@ private:
         SkipWhite();
         auto expr = std::make_shared<LDAPExpr>();
         switch (Peek()) {
-            case '&': ParseList(*expr, LDAPExpr::Op::And); break;
-            case '|': ParseList(*expr, LDAPExpr::Op::Or); break;
+            case '&':
+                ParseList(*expr, LDAPExpr::Op::And);
+                break;
+            case '|':
+                ParseList(*expr, LDAPExpr::Op::Or);
+                break;
             case '!':
                 ++fPos;
                 SkipWhite();
@@ -126,7 +134,9 @@ private:
                 expr->fChildren.push_back(ParseFilter());
                 SkipWhite();
                 break;
-            default: ParseItem(*expr); break;
+            default:
+                ParseItem(*expr);
+                break;
         }
         Expect(')');
         return expr;
@@ -152,11 +162,21 @@ private:
             Fail("missing attribute name");
         }
         switch (Peek()) {
-            case '=': expr.fOp = LDAPExpr::Op::Equal; ++fPos; break;
-            case '~': expr.fOp = LDAPExpr::Op::Approx; break;
-            case '>': expr.fOp = LDAPExpr::Op::GreaterEq; break;
-            case '<': expr.fOp = LDAPExpr::Op::LessEq; break;
-            default: Fail("expected an operator");
+            case '=':
+                expr.fOp = LDAPExpr::Op::Equal;
+                ++fPos;
+                break;
+            case '~':
+                expr.fOp = LDAPExpr::Op::Approx;
+                break;
+            case '>':
+                expr.fOp = LDAPExpr::Op::GreaterEq;
+                break;
+            case '<':
+                expr.fOp = LDAPExpr::Op::LessEq;
+                break;
+            default:
+                Fail("expected an operator");
         }
         if (expr.fOp != LDAPExpr::Op::Equal) {
             ++fPos;
@@ -203,8 +223,10 @@ bool LDAPExpr::Evaluate(const Lookup& lookup) const {
             return std::all_of(fChildren.begin(), fChildren.end(), [&](auto& c) { return c->Evaluate(lookup); });
         case Op::Or:
             return std::any_of(fChildren.begin(), fChildren.end(), [&](auto& c) { return c->Evaluate(lookup); });
-        case Op::Not: return !fChildren.front()->Evaluate(lookup);
-        default: break;
+        case Op::Not:
+            return !fChildren.front()->Evaluate(lookup);
+        default:
+            break;
     }
     const Any* property = lookup(fAttribute);
     if (property == nullptr || property->Empty()) return false;
@@ -234,12 +256,18 @@ bool LDAPExpr::Compare(const Any& property) const {
 
 bool LDAPExpr::CompareText(const std::string& text) const {
     switch (fOp) {
-        case Op::Equal: return text == fValue;
-        case Op::Approx: return approximate(text) == approximate(fValue);
-        case Op::GreaterEq: return text >= fValue;
-        case Op::LessEq: return text <= fValue;
-        case Op::Substring: break;
-        default: return false;
+        case Op::Equal:
+            return text == fValue;
+        case Op::Approx:
+            return approximate(text) == approximate(fValue);
+        case Op::GreaterEq:
+            return text >= fValue;
+        case Op::LessEq:
+            return text <= fValue;
+        case Op::Substring:
+            break;
+        default:
+            return false;
     }
     // The first piece must start the text, the last must end it, the others follow in order.
     const std::string& first = fPieces.front();
@@ -268,16 +296,21 @@ std::string LDAPExpr::ToString() const {
             for (const auto& child : fChildren) out += child->ToString();
             return out + ")";
         }
-        case Op::Present: return "(" + fAttribute + "=*)";
+        case Op::Present:
+            return "(" + fAttribute + "=*)";
         case Op::Substring: {
             std::string out = "(" + fAttribute + "=";
             for (std::size_t i = 0; i < fPieces.size(); ++i) out += (i == 0 ? "" : "*") + escaped(fPieces[i]);
             return out + ")";
         }
-        case Op::Equal: return "(" + fAttribute + "=" + escaped(fValue) + ")";
-        case Op::Approx: return "(" + fAttribute + "~=" + escaped(fValue) + ")";
-        case Op::GreaterEq: return "(" + fAttribute + ">=" + escaped(fValue) + ")";
-        case Op::LessEq: return "(" + fAttribute + "<=" + escaped(fValue) + ")";
+        case Op::Equal:
+            return "(" + fAttribute + "=" + escaped(fValue) + ")";
+        case Op::Approx:
+            return "(" + fAttribute + "~=" + escaped(fValue) + ")";
+        case Op::GreaterEq:
+            return "(" + fAttribute + ">=" + escaped(fValue) + ")";
+        case Op::LessEq:
+            return "(" + fAttribute + "<=" + escaped(fValue) + ")";
     }
     return {};
 }

@@ -30,8 +30,8 @@ private:
 
     Op fOp = Op::Equal;
     std::string fAttribute;
-    std::string fValue;                  // unescaped; for Substring the pieces are in fPieces
-    std::vector<std::string> fPieces;    // Substring: the texts between the "*", first and last may be empty
+    std::string fValue;                // unescaped; for Substring the pieces are in fPieces
+    std::vector<std::string> fPieces;  // Substring: the texts between the "*", first and last may be empty
     std::vector<std::shared_ptr<const LDAPExpr>> fChildren;
 };
 

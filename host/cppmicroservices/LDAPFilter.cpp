@@ -43,10 +43,10 @@ bool LDAPFilter::Match(const AnyMap& dictionary) const { return fExpr && fExpr->
 bool LDAPFilter::MatchCase(const AnyMap& dictionary) const {
     // A map whose keys ignore case cannot be searched exactly; its entries are compared one by one.
     return fExpr && fExpr->Evaluate([&](const std::string& name) -> const Any* {
-               for (const auto& [key, value] : dictionary)
-                   if (key == name) return &value;
-               return nullptr;
-           });
+        for (const auto& [key, value] : dictionary)
+            if (key == name) return &value;
+        return nullptr;
+    });
 }
 
 std::string LDAPFilter::ToString() const { return fExpr ? fExpr->ToString() : std::string(); }

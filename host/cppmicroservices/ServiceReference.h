@@ -16,7 +16,7 @@ class Bundle;
 namespace detail {
 struct Access;
 struct RegistrationData;
-}
+}  // namespace detail
 
 class HOST_EXPORT ServiceReferenceBase {
 public:

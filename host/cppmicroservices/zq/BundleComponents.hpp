@@ -53,7 +53,8 @@ private:
     template <class T, class = void>
     struct HasActivate : std::false_type {};
     template <class T>
-    struct HasActivate<T, std::void_t<decltype(std::declval<T&>().Activate(std::declval<const ComponentContextPtr&>()))>>
+    struct HasActivate<T,
+                       std::void_t<decltype(std::declval<T&>().Activate(std::declval<const ComponentContextPtr&>()))>>
         : std::true_type {};
 
     // std::invalid_argument when the name is empty or added already.
@@ -67,6 +68,6 @@ private:
 // The name the runtime looks the registration function up by.
 #define ZQ_BUNDLE_COMPONENTS_SYMBOL "zq_bundle_components"
 
-#define ZQ_BUNDLE_COMPONENTS(registry)                                  \
+#define ZQ_BUNDLE_COMPONENTS(registry)                                           \
     extern "C" __attribute__((visibility("default"))) void zq_bundle_components( \
         ::cppmicroservices::zq::ComponentRegistry& registry)

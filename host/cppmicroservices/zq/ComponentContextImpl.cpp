@@ -2,8 +2,7 @@
 
 namespace cppmicroservices::zq {
 
-ComponentContextImpl::ComponentContextImpl(std::unordered_map<std::string, Any> properties,
-                                           BundleContext bundleContext)
+ComponentContextImpl::ComponentContextImpl(std::unordered_map<std::string, Any> properties, BundleContext bundleContext)
     : fProperties(std::move(properties)), fBundleContext(std::move(bundleContext)) {}
 
 ComponentContextImpl::~ComponentContextImpl() noexcept = default;

@@ -48,7 +48,8 @@ std::shared_ptr<::cppmicroservices::Framework> getFramework() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.enabled) return nullptr;
     if (!s.framework) {
-        auto framework = std::make_shared<::cppmicroservices::Framework>(::cppmicroservices::FrameworkFactory().NewFramework());
+        auto framework =
+            std::make_shared<::cppmicroservices::Framework>(::cppmicroservices::FrameworkFactory().NewFramework());
         framework->Init();
         framework->Start();
         s.framework = framework;

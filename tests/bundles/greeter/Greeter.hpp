@@ -12,6 +12,6 @@ public:
 
 }  // namespace test
 
-// Exported by the bundle: how many component objects it has constructed so far.
+// Exported by the bundle: how many GreeterImpl objects it has constructed so far.
 extern "C" using GreeterConstructedFunction = int();
 #define GREETER_CONSTRUCTED_SYMBOL "greeter_bundle_constructed"

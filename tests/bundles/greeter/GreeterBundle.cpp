@@ -10,9 +10,8 @@ namespace {
 std::atomic<int> constructed{0};
 
 // Greets with its "greeting" property.
-class GreeterImpl : public test::Greeter {
+class PropertyGreeter : public test::Greeter {
 public:
-    GreeterImpl() { ++constructed; }
     void Activate(const cppmicroservices::zq::ComponentContextPtr& context) {
         fGreeting = cppmicroservices::any_cast<std::string>(context->GetProperties().at("greeting"));
     }
@@ -22,6 +21,12 @@ private:
     std::string fGreeting;
 };
 
+// The component whose objects the bundle counts.
+class GreeterImpl : public PropertyGreeter {
+public:
+    GreeterImpl() { ++constructed; }
+};
+
 class BrokenGreeter : public test::Greeter {
 public:
     BrokenGreeter() { throw std::runtime_error("BrokenGreeter cannot be built"); }
@@ -29,12 +34,12 @@ public:
 };
 
 // Its first activation fails, the later ones succeed.
-class FlakyGreeter : public GreeterImpl {
+class FlakyGreeter : public PropertyGreeter {
 public:
     void Activate(const cppmicroservices::zq::ComponentContextPtr& context) {
         static std::atomic<int> attempts{0};
         if (attempts++ == 0) throw std::runtime_error("first activation fails");
-        GreeterImpl::Activate(context);
+        PropertyGreeter::Activate(context);
     }
 };
 

@@ -1,24 +1,12 @@
 // A bundle of handler services: one that activates, one whose own activation fails.
 #include <stdexcept>
 
+#include "bundles/handler_service/PlainHandlerService.hpp"
 #include "cppmicroservices/zq/BundleComponents.hpp"
-#include "framework/IHandlerService.hpp"
 
 namespace {
 
-class TextHandlerService : public alm::IHandlerService {
-protected:
-    std::shared_ptr<alm::ArtifactFactory> createArtifactFactoryImpl(const alm::HandlerServiceMetaData& md,
-                                                                    const alm::ArtifactStorage& storage,
-                                                                    std::shared_ptr<alm::gdb::Graph> graph) override {
-        return IHandlerService::createArtifactFactoryImpl(md, storage, graph);
-    }
-    std::shared_ptr<alm::ArtifactHandler> createArtifactHandlerImpl(const alm::HandlerServiceMetaData& md,
-                                                                    const alm::Artifact& artifact,
-                                                                    std::shared_ptr<alm::gdb::Graph> graph) override {
-        return IHandlerService::createArtifactHandlerImpl(md, artifact, graph);
-    }
-};
+class TextHandlerService : public testsupport::PlainHandlerService {};
 
 class FailingHandlerService : public TextHandlerService {
 protected:
