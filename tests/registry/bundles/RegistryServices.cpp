@@ -3,25 +3,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "bundles/handler_service/PlainHandlerService.hpp"
 #include "cppmicroservices/zq/BundleComponents.hpp"
 #include "framework/HandlerServiceManager.hpp"
-#include "framework/IHandlerService.hpp"
 
 namespace {
 
-class PlainService : public alm::IHandlerService {
-protected:
-    std::shared_ptr<alm::ArtifactFactory> createArtifactFactoryImpl(const alm::HandlerServiceMetaData&,
-                                                                    const alm::ArtifactStorage&,
-                                                                    std::shared_ptr<alm::gdb::Graph>) override {
-        return {};
-    }
-    std::shared_ptr<alm::ArtifactHandler> createArtifactHandlerImpl(const alm::HandlerServiceMetaData&,
-                                                                    const alm::Artifact&,
-                                                                    std::shared_ptr<alm::gdb::Graph>) override {
-        return {};
-    }
-};
+using PlainService = testsupport::PlainHandlerService;
 
 class FailingService : public PlainService {
 protected:
