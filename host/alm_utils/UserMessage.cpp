@@ -1,5 +1,7 @@
 #include "alm_utils/UserMessage.hpp"
 
+#include <boost/signals2/signal.hpp>
+
 namespace alm {
 
 UserMessage UserMessage::fromStringType(const std::string& type, const resource_core::BaseMsgID& message, long flags) {
@@ -9,12 +11,16 @@ UserMessage UserMessage::fromStringType(const std::string& type, const resource_
 UserMessage::UserMessage(std::string type, resource_core::BaseMsgID message, long flags)
     : fType(std::move(type)), fMessage(std::move(message)), fFlags(flags) {}
 
+struct UserMessageProvider::Signal : boost::signals2::signal<void(const UserMessage&)> {};
+
+UserMessageProvider::UserMessageProvider() : fSignal(std::make_unique<Signal>()) {}
+
 UserMessageProvider::~UserMessageProvider() = default;
 
-boost::signals2::connection UserMessageProvider::connectUserMessage(const Signal::slot_type& receiver) {
-    return fSignal.connect(receiver);
+boost::signals2::connection UserMessageProvider::connectUserMessage(Receiver receiver) {
+    return fSignal->connect(std::move(receiver));
 }
 
-void UserMessageProvider::notifyUser(const UserMessage& message) const { fSignal(message); }
+void UserMessageProvider::notifyUser(const UserMessage& message) const { (*fSignal)(message); }
 
 }  // namespace alm

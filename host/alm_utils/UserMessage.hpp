@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-#include <boost/signals2/signal.hpp>
+#include <functional>
+
+#include <boost/signals2/connection.hpp>
 
 #include "foundation/Export.hpp"
 #include "foundation/MsgID.hpp"
@@ -30,20 +32,21 @@ private:
 
 class HOST_EXPORT UserMessageProvider {
 public:
-    using Signal = boost::signals2::signal<void(const UserMessage&)>;
+    using Receiver = std::function<void(const UserMessage&)>;
 
-    UserMessageProvider() = default;
+    UserMessageProvider();
     virtual ~UserMessageProvider();
     UserMessageProvider(const UserMessageProvider&) = delete;
     UserMessageProvider& operator=(const UserMessageProvider&) = delete;
 
     // Connects a receiver; the connection ends when the returned object says so or the provider goes.
-    boost::signals2::connection connectUserMessage(const Signal::slot_type& receiver);
+    boost::signals2::connection connectUserMessage(Receiver receiver);
     // Passes the message to every connected receiver, in the order they connected.
     void notifyUser(const UserMessage& message) const;
 
 private:
-    mutable Signal fSignal;
+    struct Signal;
+    std::unique_ptr<Signal> fSignal;
 };
 
 }  // namespace alm

@@ -2,6 +2,7 @@
 
 #include "alm_utils/Extension.hpp"
 #include "alm_utils/Logger.hpp"
+#include "alm_utils/UserMessage.hpp"
 #include "support/LogCapture.hpp"
 
 namespace {
@@ -49,6 +50,18 @@ TEST(Extension, GenericFormOfValidExtensionsIsValid) {
                           Case{"..x", ".x"}, Case{"tar.gz", "tar.gz"}}) {
         EXPECT_EQ(alm::utils::makeGenericExtension(c.in), c.out) << c.in;
     }
+}
+
+TEST(UserMessageProvider, PassesMessagesToReceiversInConnectionOrderUntilDisconnected) {
+    alm::UserMessageProvider provider;
+    std::vector<std::string> seen;
+    auto first = provider.connectUserMessage([&](const alm::UserMessage& m) { seen.push_back("1:" + m.getType()); });
+    provider.connectUserMessage([&](const alm::UserMessage& m) { seen.push_back("2:" + m.getMessage().getKey()); });
+    const resource_core::BaseMsgID id("cat", "Key");
+    provider.notifyUser(alm::UserMessage::fromStringType("info", id, 0));
+    first.disconnect();
+    provider.notifyUser(alm::UserMessage::fromStringType("warning", id, 0));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:info", "2:Key", "2:Key"}));
 }
 
 }  // namespace
