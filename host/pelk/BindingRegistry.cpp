@@ -14,7 +14,7 @@ using pelk::factory::full::StdShareable;
 using pelk::factory::full::Wrappable;
 
 struct Entry {
-    std::size_t count = 0;                  // bindings not yet removed
+    std::size_t count = 0;                      // bindings not yet removed
     std::unordered_set<COSInterface*> objects;  // live script objects bound to the native object
 };
 
@@ -47,7 +47,7 @@ qvArray* scriptValue(const std::shared_ptr<COSInterface>& object, InternedName c
 }  // namespace
 
 std::shared_ptr<COSInterface> BindingRegistry::makeBound(InternedName className, StdShareable* shared, void* element,
-                                                        bool& isNew) {
+                                                         bool& isNew) {
     auto scriptObject = std::make_shared<COSInterface>(className);
     isNew = false;
     if (shared == nullptr && element == nullptr) return scriptObject;

@@ -56,8 +56,8 @@ class PelkMethod;
 
 // Carries a call: the method (whose target the invoker reads), the client, the output count (read
 // and written), the output slots, the input count and the inputs.
-using InvokeFunction = void (*)(const PelkMethod& method, void* client, int& outputCount, Word* outputs,
-                                int inputCount, const qvArray* const* inputs);
+using InvokeFunction = void (*)(const PelkMethod& method, void* client, int& outputCount, Word* outputs, int inputCount,
+                                const qvArray* const* inputs);
 
 class HOST_EXPORT PelkMethod {
 public:

@@ -44,12 +44,23 @@ qvArray* make(qvClassID classID, std::size_t rows, std::size_t cols) {
     array->dims = {rows, cols};
     const std::size_t n = rows * cols;
     switch (classID) {
-        case qvCHAR_CLASS: array->chars.assign(n, u'\0'); break;
-        case qvSTRING_CLASS: array->strings.resize(n); break;
-        case qvCELL_CLASS: array->values.resize(n); break;
-        case qvOBJECT_CLASS: array->objects.resize(n); break;
-        case qvSTRUCT_CLASS: break;
-        default: array->numbers.assign(n, 0.0); break;
+        case qvCHAR_CLASS:
+            array->chars.assign(n, u'\0');
+            break;
+        case qvSTRING_CLASS:
+            array->strings.resize(n);
+            break;
+        case qvCELL_CLASS:
+            array->values.resize(n);
+            break;
+        case qvOBJECT_CLASS:
+            array->objects.resize(n);
+            break;
+        case qvSTRUCT_CLASS:
+            break;
+        default:
+            array->numbers.assign(n, 0.0);
+            break;
     }
     return array.release();
 }
@@ -66,17 +77,28 @@ double saturate(double value) {
 // The value an element of the class holds when given a number.
 double storedValue(qvClassID id, double value) {
     switch (id) {
-        case qvLOGICAL_CLASS: return value != 0 ? 1 : 0;
-        case qvSINGLE_CLASS: return static_cast<float>(value);
-        case qvINT8_CLASS: return saturate<std::int8_t>(value);
-        case qvUINT8_CLASS: return saturate<std::uint8_t>(value);
-        case qvINT16_CLASS: return saturate<std::int16_t>(value);
-        case qvUINT16_CLASS: return saturate<std::uint16_t>(value);
-        case qvINT32_CLASS: return saturate<std::int32_t>(value);
-        case qvUINT32_CLASS: return saturate<std::uint32_t>(value);
-        case qvINT64_CLASS: return saturate<std::int64_t>(value);
-        case qvUINT64_CLASS: return saturate<std::uint64_t>(value);
-        default: return value;
+        case qvLOGICAL_CLASS:
+            return value != 0 ? 1 : 0;
+        case qvSINGLE_CLASS:
+            return static_cast<float>(value);
+        case qvINT8_CLASS:
+            return saturate<std::int8_t>(value);
+        case qvUINT8_CLASS:
+            return saturate<std::uint8_t>(value);
+        case qvINT16_CLASS:
+            return saturate<std::int16_t>(value);
+        case qvUINT16_CLASS:
+            return saturate<std::uint16_t>(value);
+        case qvINT32_CLASS:
+            return saturate<std::int32_t>(value);
+        case qvUINT32_CLASS:
+            return saturate<std::uint32_t>(value);
+        case qvINT64_CLASS:
+            return saturate<std::int64_t>(value);
+        case qvUINT64_CLASS:
+            return saturate<std::uint64_t>(value);
+        default:
+            return value;
     }
 }
 
@@ -162,25 +184,44 @@ qvClassID qvGetClassID(const qvArray* array) { return array ? array->classID : q
 
 const char* qvGetClassName(const qvArray* array) {
     switch (qvGetClassID(array)) {
-        case qvCELL_CLASS: return "cell";
-        case qvSTRUCT_CLASS: return "struct";
-        case qvLOGICAL_CLASS: return "logical";
-        case qvCHAR_CLASS: return "char";
-        case qvDOUBLE_CLASS: return "double";
-        case qvSINGLE_CLASS: return "single";
-        case qvINT8_CLASS: return "int8";
-        case qvUINT8_CLASS: return "uint8";
-        case qvINT16_CLASS: return "int16";
-        case qvUINT16_CLASS: return "uint16";
-        case qvINT32_CLASS: return "int32";
-        case qvUINT32_CLASS: return "uint32";
-        case qvINT64_CLASS: return "int64";
-        case qvUINT64_CLASS: return "uint64";
-        case qvSTRING_CLASS: return "string";
-        case qvOBJECT_CLASS: return array->name.c_str();
-        case qvFUNCTION_CLASS: return "function_handle";
-        case qvOPAQUE_CLASS: return "opaque";
-        case qvUNKNOWN_CLASS: break;
+        case qvCELL_CLASS:
+            return "cell";
+        case qvSTRUCT_CLASS:
+            return "struct";
+        case qvLOGICAL_CLASS:
+            return "logical";
+        case qvCHAR_CLASS:
+            return "char";
+        case qvDOUBLE_CLASS:
+            return "double";
+        case qvSINGLE_CLASS:
+            return "single";
+        case qvINT8_CLASS:
+            return "int8";
+        case qvUINT8_CLASS:
+            return "uint8";
+        case qvINT16_CLASS:
+            return "int16";
+        case qvUINT16_CLASS:
+            return "uint16";
+        case qvINT32_CLASS:
+            return "int32";
+        case qvUINT32_CLASS:
+            return "uint32";
+        case qvINT64_CLASS:
+            return "int64";
+        case qvUINT64_CLASS:
+            return "uint64";
+        case qvSTRING_CLASS:
+            return "string";
+        case qvOBJECT_CLASS:
+            return array->name.c_str();
+        case qvFUNCTION_CLASS:
+            return "function_handle";
+        case qvOPAQUE_CLASS:
+            return "opaque";
+        case qvUNKNOWN_CLASS:
+            break;
     }
     return "unknown";
 }

@@ -21,16 +21,26 @@ std::string get_string(const qvArray* array) { return fl::i18n::ustring_to_utf8(
 
 std::string kind(const qvArray* array) {
     switch (qvGetClassID(array)) {
-        case qvCELL_CLASS: return "matrix::cell";
-        case qvSTRUCT_CLASS: return "matrix::structure";
-        case qvFUNCTION_CLASS: return "matrix::functionhandle";
-        case qvOPAQUE_CLASS: return "matrix::opaque";
-        case qvOBJECT_CLASS: return "matrix::object";
-        case qvCHAR_CLASS: return "matrix::char";
-        case qvLOGICAL_CLASS: return "matrix::logical";
-        case qvSTRING_CLASS: return "matrix::string";
-        case qvUNKNOWN_CLASS: return "matrix::null";
-        default: return "matrix::numeric";
+        case qvCELL_CLASS:
+            return "matrix::cell";
+        case qvSTRUCT_CLASS:
+            return "matrix::structure";
+        case qvFUNCTION_CLASS:
+            return "matrix::functionhandle";
+        case qvOPAQUE_CLASS:
+            return "matrix::opaque";
+        case qvOBJECT_CLASS:
+            return "matrix::object";
+        case qvCHAR_CLASS:
+            return "matrix::char";
+        case qvLOGICAL_CLASS:
+            return "matrix::logical";
+        case qvSTRING_CLASS:
+            return "matrix::string";
+        case qvUNKNOWN_CLASS:
+            return "matrix::null";
+        default:
+            return "matrix::numeric";
     }
 }
 

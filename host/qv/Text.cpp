@@ -10,9 +10,7 @@
 
 namespace {
 
-std::u16string charsOf(const qvArray* array) {
-    return std::u16string(qvGetChars(array), qvGetNumberOfElements(array));
-}
+std::u16string charsOf(const qvArray* array) { return std::u16string(qvGetChars(array), qvGetNumberOfElements(array)); }
 
 qvArray* charRow(const std::u16string& text) { return text.empty() ? qvCreateCharMatrix(0, 0) : matrix::create(text); }
 
