@@ -1,0 +1,31 @@
+#pragma once
+// The file operations of one storage: how a path given by a caller maps to an artifact address,
+// what a file is labelled, and whether a path exists in or belongs to the storage.
+#include <string>
+
+#include "foundation/Export.hpp"
+#include "pelk/StdShareable.hpp"
+
+namespace alm {
+
+class HOST_EXPORT IStorageHandler : public pelk::factory::full::StdShareable {
+public:
+    ~IStorageHandler() override;
+
+    int getSharingType() const override;
+    const char* getFullyQualifiedPelkTypeName() const override;
+
+    // The artifact address of a path of the storage.
+    virtual std::u16string getFileAddress(const std::u16string& path) const = 0;
+    // The display label of a file's address.
+    virtual std::u16string getLabel(const std::u16string& address) const = 0;
+    // Whether the path names an existing file of the storage.
+    virtual bool isExistingFile(const std::u16string& path) const = 0;
+    // Whether the path lies inside the storage.
+    virtual bool isAddressForStorage(const std::u16string& path) const = 0;
+
+protected:
+    IStorageHandler() = default;
+};
+
+}  // namespace alm
