@@ -1,6 +1,7 @@
 #include "bindings/Conversions.hpp"
 
 #include "foundation/I18n.hpp"
+#include "model/ModelElement.hpp"
 #include "pelk/BindingRegistry.hpp"
 #include "pelk/ObjectArray.hpp"
 #include "pelk/References.hpp"
@@ -100,6 +101,22 @@ pelk::factory::full::StdShareable* sharedObjectOf(const qvArray* value, const ch
     if (qvGetNumberOfElements(value) == 0) return nullptr;
     pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, 0);
     return element ? element->getSharedObject(pelk::internal::makeInterned(classScriptName)) : nullptr;
+}
+
+qvArray* wrapElement(bx::zero::ElementImpl* element, const bx::zero::MetaClass& handleClass) {
+    const bx::zero::ModelElement held(element);  // the conversion's own reference while it works
+    const auto name = pelk::internal::makeInterned(element ? element->metaClass().getName() : handleClass.getName());
+    bool isNew = false;
+    qvArrayPtr value(pelk::factory::basic::BindingRegistry::announce(static_cast<void*>(element), name, isNew));
+    if (isNew && element != nullptr) element->addRef();  // the host's, dropped when it lets go of the element
+    return value.release();
+}
+
+bx::zero::ElementImpl* elementOf(const qvArray* value, const std::string& className) {
+    if (qvGetNumberOfElements(value) == 0) return nullptr;
+    pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, 0);
+    return element ? static_cast<bx::zero::ElementImpl*>(element->getElement(pelk::internal::makeInterned(className)))
+                   : nullptr;
 }
 
 qvArray* toObjectRowArray(const std::vector<std::shared_ptr<pelk::factory::full::StdShareable>>& list,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ElementImpl.hpp"
+#include "model/MetaClass.hpp"
 #include "pelk/StdShareable.hpp"
 #include "qv/Array.hpp"
 
@@ -45,6 +47,24 @@ template <class T>
 std::shared_ptr<T> toSharedObject(const qvArray* value, const char* classScriptName) {
     T* object = toNativeObject<T>(value, classScriptName);
     return object ? pelk::factory::full::sharedFromThis(object) : nullptr;
+}
+
+// The host value of an element: announced under its own metaclass name (for no element, under the
+// handle class's); the element gains one reference the first time the host sees it.
+qvArray* wrapElement(bx::zero::ElementImpl* element, const bx::zero::MetaClass& handleClass);
+template <class H>
+qvArray* wrapElement(const H& handle) {
+    return wrapElement(handle.get(), H::metaClass());
+}
+
+// The element behind a host value under a class name, or null.
+bx::zero::ElementImpl* elementOf(const qvArray* value, const std::string& className);
+
+// A handle to the element behind a host value (taking one reference of its own); an empty handle
+// for no element, or for an element of another class.
+template <class H>
+H toHandle(const qvArray* value) {
+    return H::fromElement(elementOf(value, H::metaClass().getName()));
 }
 
 // A 1-by-n object array of the class holding the objects' host values, in list order.

@@ -6,7 +6,7 @@ namespace alm::ki {
 
 CosArtifactHandler::~CosArtifactHandler() = default;
 
-// The members come with the native class; until then the class is registered without them.
+// The members come with the native class, which is not there yet: the class is registered without them.
 void CosArtifactHandler::defineClass(pelk::COSClass& /*classObject*/) {}
 
 void registerArtifactHandlerClass(pelk::Package& package) {

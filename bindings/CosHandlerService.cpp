@@ -6,7 +6,7 @@ namespace alm::ki {
 
 CosHandlerService::~CosHandlerService() = default;
 
-// The members come with the native class; until then the class is registered without them.
+// The members come with the native class, which is not there yet: the class is registered without them.
 void CosHandlerService::defineClass(pelk::COSClass& /*classObject*/) {}
 
 void registerHandlerServiceClass(pelk::Package& package) {

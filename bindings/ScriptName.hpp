@@ -8,6 +8,9 @@ class HandlerServiceManager;
 class HandlerServiceMetaData;
 class IHandlerService;
 class TaskFactory;
+namespace gdb {
+class Graph;
+}
 }  // namespace alm
 
 namespace alm::ki {
@@ -38,6 +41,11 @@ struct ScriptName<HandlerServiceManager> {
 template <>
 struct ScriptName<HandlerServiceMetaData> {
     static constexpr const char* value = "alm.HandlerServiceMetaData";
+};
+
+template <>
+struct ScriptName<gdb::Graph> {
+    static constexpr const char* value = "alm.Graph";
 };
 
 }  // namespace alm::ki

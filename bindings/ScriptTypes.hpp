@@ -79,6 +79,17 @@ struct Object {
     static Word out(const Native& object) { return toWord(wrapShared(object, ScriptName<T>::value)); }
 };
 
+// An element handle H (alm::Artifact, alm::ArtifactStorage, alm::Slot, alm::TaskEvidence), typed by
+// its handle class's metaclass name.
+template <class H>
+struct Element {
+    using Native = H;
+    static std::string name() { return H::metaClass().getName(); }
+    static std::string valueClass() { return name(); }
+    static Native in(const qvArray* value) { return toHandle<H>(value); }
+    static Word out(const Native& handle) { return toWord(wrapElement(handle)); }
+};
+
 // A row of objects of a shared class T.
 template <class T>
 struct ObjectRow {
