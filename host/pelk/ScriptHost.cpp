@@ -74,19 +74,25 @@ const PelkMethod& chooseMethod(const COSClass& classObject, const std::string& n
     return *best;
 }
 
-Result invoke(const PelkMethod& method, const std::vector<const qvArray*>& inputs, int outputCount,
-              Word underConstruction = 0) {
+// Runs the invoker; gives the output count it left and the word in slot 0.
+int invoke(const PelkMethod& method, const std::vector<const qvArray*>& inputs, int outputCount, Word& slot) {
     if (outputCount > 1) throw ScriptError("pelk:tooManyOutputs", "Too many output arguments.");
-    Word slots[1] = {underConstruction};
+    Word slots[1] = {slot};
     int count = outputCount;
     method.getInvoker()(method, nullptr, count, slots, static_cast<int>(inputs.size()), inputs.data());
+    slot = slots[0];
+    return count;
+}
+
+Result callMethod(const PelkMethod& method, const std::vector<const qvArray*>& inputs, int outputCount) {
+    Word slot = 0;
     Result result;
-    result.outputCount = count;
+    result.outputCount = invoke(method, inputs, outputCount, slot);
     const std::string& type = method.getSignature().outputType;
     if (type == "logical scalar")
-        result.outputs.emplace_back(qvCreateLogicalScalar(slots[0] != 0));
-    else if (type != "void" && slots[0] != 0)
-        result.outputs.emplace_back(factory::toArray(slots[0]));
+        result.outputs.emplace_back(qvCreateLogicalScalar(slot != 0));
+    else if (type != "void" && slot != 0)
+        result.outputs.emplace_back(factory::toArray(slot));
     return result;
 }
 
@@ -132,8 +138,9 @@ Result construct(const std::string& className, int outputCount) {
         // The array under construction holds a placeholder until the constructor binds its object.
         qvArrayPtr array(qvCreateObjectMatrix(1, 1, className.c_str()));
         omSetArrayElement(array.get(), 0, std::make_shared<COSInterface>(internal::makeInterned(className)));
-        Result result = invoke(*method, {}, outputCount, factory::toWord(array.get()));
-        result.outputs.clear();
+        Word slot = factory::toWord(array.get());
+        Result result;
+        result.outputCount = invoke(*method, {}, outputCount, slot);
         result.outputs.push_back(std::move(array));
         return result;
     }
@@ -146,12 +153,12 @@ Result call(const std::string& method, const std::vector<const qvArray*>& inputs
     if (inputs.empty() || !qvIsObject(inputs[0]))
         throw ScriptError("pelk:undefinedFunction", "Undefined function '" + method + "' for these inputs.");
     const COSClass& classObject = classNamed(qvGetClassName(inputs[0]));
-    return invoke(chooseMethod(classObject, method, false, inputs), inputs, outputCount);
+    return callMethod(chooseMethod(classObject, method, false, inputs), inputs, outputCount);
 }
 
 Result callStatic(const std::string& className, const std::string& method, const std::vector<const qvArray*>& inputs,
                   int outputCount) {
-    return invoke(chooseMethod(classNamed(className), method, true, inputs), inputs, outputCount);
+    return callMethod(chooseMethod(classNamed(className), method, true, inputs), inputs, outputCount);
 }
 
 qvArrayPtr get(const qvArray* object, const std::string& property) {
