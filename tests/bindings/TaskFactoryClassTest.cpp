@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,17 @@ protected:
         return evidence;
     }
 };
+
+// A random version-4 UUID as text: 8-4-4-4-12 lower-case hex digits, version 4, variant 10xx.
+bool isUuid4(const std::string& id) {
+    if (id.size() != 36 || id[14] != '4' || std::string("89ab").find(id[19]) == std::string::npos) return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (id[i] == '-')) return false;
+        if (!dash && std::string("0123456789abcdef").find(id[i]) == std::string::npos) return false;
+    }
+    return true;
+}
 
 alm::HandlerServiceMetaData serviceMetaData() {
     alm::HandlerServiceMetaData metaData;
@@ -63,10 +73,9 @@ protected:
 TEST_F(TaskFactoryClass, ATypeAloneGetsANewRandomId) {
     qvArrayPtr first = evidence("createTask", {text("review").get()});
     qvArrayPtr second = evidence("createTask", {text("review").get()});
-    const std::regex uuid4("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     ASSERT_NE(implOf(first.get()), nullptr);
-    EXPECT_TRUE(std::regex_match(implOf(first.get())->getTaskID(), uuid4));
-    EXPECT_TRUE(std::regex_match(implOf(second.get())->getTaskID(), uuid4));
+    EXPECT_TRUE(isUuid4(implOf(first.get())->getTaskID()));
+    EXPECT_TRUE(isUuid4(implOf(second.get())->getTaskID()));
     EXPECT_NE(implOf(first.get())->getTaskID(), implOf(second.get())->getTaskID());
     EXPECT_STREQ(qvGetClassName(first.get()), "alm.TaskEvidence");
 }
