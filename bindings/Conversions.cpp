@@ -1,0 +1,133 @@
+#include "bindings/Conversions.hpp"
+
+#include "foundation/I18n.hpp"
+#include "model/ModelElement.hpp"
+#include "pelk/BindingRegistry.hpp"
+#include "pelk/ObjectArray.hpp"
+#include "pelk/References.hpp"
+#include "pelk/Strings.hpp"
+#include "qv/Text.hpp"
+
+namespace alm::ki {
+namespace {
+
+struct Utf8Release {
+    void operator()(char* text) const noexcept { qvFree(text); }
+};
+struct Utf16Release {
+    void operator()(char16_t* text) const noexcept { qvFreeEx(text); }
+};
+
+std::string readUtf8(const qvArray* value, bool& hasText) {
+    std::unique_ptr<char, Utf8Release> text(qvArrayToString_UTF8(value));
+    hasText = text != nullptr;
+    return hasText ? std::string(text.get()) : std::string();
+}
+
+std::u16string readUtf16(const qvArray* value, bool& hasText) {
+    std::unique_ptr<char16_t, Utf16Release> text(qvArrayToString_UTF16(value));
+    hasText = text != nullptr;
+    return hasText ? std::u16string(text.get()) : std::u16string();
+}
+
+// The steps shared by both text widths; Read gives a cell's text, FromVector converts a string.
+template <class String, class Read, class FromVector>
+std::vector<String> stringList(const qvArray* value, Read read, FromVector fromVector) {
+    std::vector<String> list;
+    if (value == nullptr) return list;
+    if (pelk::factory::isStringVector(value)) {
+        for (const auto& text : pelk::factory::extractFromStringVector(value)) list.push_back(fromVector(text));
+        return list;
+    }
+    if (!qvIsCell(value)) pelk::factory::errorMustBeCellArray();
+    for (std::size_t i = 0; i < qvGetNumberOfElements(value); ++i) {
+        const qvArray* element = qvGetCell(value, i);
+        if (!qvIsChar(element)) pelk::factory::errorMustBeString(i);
+        bool hasText = false;
+        String text = read(element, hasText);
+        if (hasText) list.push_back(std::move(text));
+    }
+    return list;
+}
+
+template <class String, class Create>
+qvArray* stringColumn(const std::vector<String>& list, Create create) {
+    qvArrayPtr cell(qvCreateCellMatrix(list.size(), 1));
+    for (std::size_t i = 0; i < list.size(); ++i) qvSetCell(cell.get(), i, create(list[i].c_str()));
+    return cell.release();
+}
+
+}  // namespace
+
+std::string toUtf8(const qvArray* value) {
+    bool hasText = false;
+    std::string text = readUtf8(value, hasText);
+    if (!hasText) pelk::factory::errorMustBeCharacterVector();
+    return text;
+}
+
+qvArray* fromUtf8(const std::string& text) { return qvCreateString_UTF8(text.c_str()); }
+
+std::vector<std::string> fromStringList(const qvArray* value) {
+    return stringList<std::string>(value, &readUtf8, &fl::i18n::ustring_to_utf8);
+}
+
+std::vector<std::u16string> fromUStringList(const qvArray* value) {
+    return stringList<std::u16string>(value, &readUtf16, [](const std::u16string& text) { return text; });
+}
+
+qvArray* toStringColumn(const std::vector<std::string>& list) { return stringColumn(list, &qvCreateString_UTF8); }
+
+qvArray* toStringColumn(const std::vector<std::u16string>& list) { return stringColumn(list, &qvCreateString_UTF16); }
+
+std::string scriptNameOf(const pelk::factory::full::StdShareable* object, const char* classScriptName) {
+    if (object == nullptr) return classScriptName;
+    const char* name = object->getFullyQualifiedPelkTypeName();
+    return name ? name : "";
+}
+
+bool hostHoldsReference(const pelk::factory::full::StdShareable& object) {
+    return object.getSharingType() == 0 || object.getSharingType() == 2;
+}
+
+qvArray* wrapShared(const std::shared_ptr<pelk::factory::full::StdShareable>& object, const char* classScriptName) {
+    const auto name = pelk::internal::makeInterned(scriptNameOf(object.get(), classScriptName));
+    qvArrayPtr value(pelk::factory::basic::BindingRegistry::announce(object.get(), name));
+    if (object && hostHoldsReference(*object)) pelk::factory::full::acquireReference(object);
+    return value.release();
+}
+
+pelk::factory::full::StdShareable* sharedObjectOf(const qvArray* value, const char* classScriptName) {
+    if (qvGetNumberOfElements(value) == 0) return nullptr;
+    pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, 0);
+    return element ? element->getSharedObject(pelk::internal::makeInterned(classScriptName)) : nullptr;
+}
+
+qvArray* wrapElement(bx::zero::ElementImpl* element, const bx::zero::MetaClass& handleClass) {
+    const bx::zero::ModelElement held(element);  // the conversion's own reference while it works
+    const auto name = pelk::internal::makeInterned(element ? element->metaClass().getName() : handleClass.getName());
+    bool isNew = false;
+    qvArrayPtr value(pelk::factory::basic::BindingRegistry::announce(static_cast<void*>(element), name, isNew));
+    if (isNew && element != nullptr) element->addRef();  // the host's, dropped when it lets go of the element
+    return value.release();
+}
+
+bx::zero::ElementImpl* elementOf(const qvArray* value, const std::string& className) {
+    if (qvGetNumberOfElements(value) == 0) return nullptr;
+    pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, 0);
+    return element ? static_cast<bx::zero::ElementImpl*>(element->getElement(pelk::internal::makeInterned(className)))
+                   : nullptr;
+}
+
+qvArray* toObjectRowArray(const std::vector<std::shared_ptr<pelk::factory::full::StdShareable>>& list,
+                          const char* classScriptName) {
+    qvArrayPtr array(pelk::omCreatePELKMatrix(1, list.size(), pelk::internal::makeInterned(classScriptName)));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        qvArrayPtr value(wrapShared(list[i], classScriptName));
+        pelk::omSetArrayElement(array.get(), i, pelk::omGetArrayElement(value.get(), 0));
+    }
+    pelk::omSetClassOfHeterogeneousArray(array.get());
+    return array.release();
+}
+
+}  // namespace alm::ki

@@ -1,0 +1,74 @@
+#pragma once
+// The conversions of the script classes between host values and native values.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ElementImpl.hpp"
+#include "model/MetaClass.hpp"
+#include "pelk/StdShareable.hpp"
+#include "qv/Array.hpp"
+
+namespace alm::ki {
+
+// The text of a "char" value as UTF-8; a value without text is refused (errorMustBeCharacterVector).
+std::string toUtf8(const qvArray* value);
+qvArray* fromUtf8(const std::string& text);
+
+// A list of strings from no value (empty), a string vector or a cell array of char arrays; a cell
+// element that is not text raises errorMustBeString(index), any other value errorMustBeCellArray().
+std::vector<std::string> fromStringList(const qvArray* value);
+std::vector<std::u16string> fromUStringList(const qvArray* value);
+// An n-by-1 cell array of char arrays, in list order.
+qvArray* toStringColumn(const std::vector<std::string>& list);
+qvArray* toStringColumn(const std::vector<std::u16string>& list);
+
+// The name a native object is announced under: its own script name (empty when it has none), or
+// the class's script name for no object.
+std::string scriptNameOf(const pelk::factory::full::StdShareable* object, const char* classScriptName);
+// Whether the host holds a strong reference while a script object refers to the object.
+bool hostHoldsReference(const pelk::factory::full::StdShareable& object);
+
+// The host value of a shared object (null: an object bound to nothing); the host takes a
+// reference for sharing types 0 and 2.
+qvArray* wrapShared(const std::shared_ptr<pelk::factory::full::StdShareable>& object, const char* classScriptName);
+
+// The shared object behind a host value under a class name: null for a value without elements
+// or an element bound to nothing under that name.
+pelk::factory::full::StdShareable* sharedObjectOf(const qvArray* value, const char* classScriptName);
+
+template <class T>
+T* toNativeObject(const qvArray* value, const char* classScriptName) {
+    return dynamic_cast<T*>(sharedObjectOf(value, classScriptName));
+}
+
+// The same as a new owner, from the object's weak self (std::bad_weak_ptr when none owns it).
+template <class T>
+std::shared_ptr<T> toSharedObject(const qvArray* value, const char* classScriptName) {
+    T* object = toNativeObject<T>(value, classScriptName);
+    return object ? pelk::factory::full::sharedFromThis(object) : nullptr;
+}
+
+// The host value of an element: announced under its own metaclass name (for no element, under the
+// handle class's); the element gains one reference the first time the host sees it.
+qvArray* wrapElement(bx::zero::ElementImpl* element, const bx::zero::MetaClass& handleClass);
+template <class H>
+qvArray* wrapElement(const H& handle) {
+    return wrapElement(handle.get(), H::metaClass());
+}
+
+// The element behind a host value under a class name, or null.
+bx::zero::ElementImpl* elementOf(const qvArray* value, const std::string& className);
+
+// A handle to the element behind a host value (taking one reference of its own); an empty handle
+// for no element, or for an element of another class.
+template <class H>
+H toHandle(const qvArray* value) {
+    return H::fromElement(elementOf(value, H::metaClass().getName()));
+}
+
+// A 1-by-n object array of the class holding the objects' host values, in list order.
+qvArray* toObjectRowArray(const std::vector<std::shared_ptr<pelk::factory::full::StdShareable>>& list,
+                          const char* classScriptName);
+
+}  // namespace alm::ki

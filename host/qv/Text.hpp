@@ -1,0 +1,16 @@
+#pragma once
+// Text in and out of the host's arrays. The two readers allocate differently, and each buffer must
+// go back through its own release function: qvFree for UTF-8, qvFreeEx for UTF-16.
+#include "foundation/Export.hpp"
+#include "qv/Array.hpp"
+
+// The text of a char array (column-major), NUL-terminated; null for any other value. Free with qvFree.
+HOST_EXPORT char* qvArrayToString_UTF8(const qvArray* array);
+// The same as UTF-16 code units; null for any other value. Free with qvFreeEx.
+HOST_EXPORT char16_t* qvArrayToString_UTF16(const qvArray* array);
+HOST_EXPORT void qvFree(void* text) noexcept;
+HOST_EXPORT void qvFreeEx(void* text) noexcept;
+
+// A char row of the NUL-terminated text; an empty or null text gives a 0-by-0 char array.
+HOST_EXPORT qvArray* qvCreateString_UTF8(const char* text);
+HOST_EXPORT qvArray* qvCreateString_UTF16(const char16_t* text);
