@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "foundation/Exception.hpp"
-#include "model/ElementImpl.hpp"
 #include "pelk/BindingRegistry.hpp"
 #include "pelk/COSInterface.hpp"
 #include "pelk/ObjectArray.hpp"
@@ -22,14 +21,9 @@
 
 namespace testsupport {
 
-inline void dropElementReference(void* element) { static_cast<bx::zero::ElementImpl*>(element)->removeRef(); }
-
-// Loads the module once per process and registers the element classes' release with the host.
+// Loads the module once per process.
 inline void loadBrimvale() {
     static const bool loaded = [] {
-        for (const char* name :
-             {"alm.Artifact", "alm.ArtifactStorage", "alm.Slot", "alm.TaskEvidence", "bx.zero.ModelElement"})
-            pelk::registerHandleClass(name, &dropElementReference);
         pelk::script::loadModule(ZQ_LIBRARY_PATH, "brimvale");
         return true;
     }();
