@@ -50,6 +50,17 @@ std::vector<String> stringList(const qvArray* value, Read read, FromVector fromV
     return list;
 }
 
+// The element bound to element i of an object array under a class name, or null.
+bx::zero::ElementImpl* elementAt(const qvArray* value, std::size_t i, pelk::InternedName className) {
+    pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, i);
+    return element ? static_cast<bx::zero::ElementImpl*>(element->getElement(className)) : nullptr;
+}
+
+// Places the script object of a 1-by-1 host value at i of an object array; the value goes.
+void placeAt(qvArray* array, std::size_t i, qvArrayPtr value) {
+    pelk::omSetArrayElement(array, i, pelk::omGetArrayElement(value.get(), 0));
+}
+
 template <class String, class Create>
 qvArray* stringColumn(const std::vector<String>& list, Create create) {
     qvArrayPtr cell(qvCreateCellMatrix(list.size(), 1));
@@ -114,18 +125,32 @@ qvArray* wrapElement(bx::zero::ElementImpl* element, const bx::zero::MetaClass& 
 
 bx::zero::ElementImpl* elementOf(const qvArray* value, const std::string& className) {
     if (qvGetNumberOfElements(value) == 0) return nullptr;
-    pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, 0);
-    return element ? static_cast<bx::zero::ElementImpl*>(element->getElement(pelk::internal::makeInterned(className)))
-                   : nullptr;
+    return elementAt(value, 0, pelk::internal::makeInterned(className));
+}
+
+std::vector<bx::zero::ElementImpl*> elementsOf(const qvArray* value, const std::string& className) {
+    const auto name = pelk::internal::makeInterned(className);
+    std::vector<bx::zero::ElementImpl*> elements;
+    for (std::size_t i = 0; i < qvGetNumberOfElements(value); ++i) elements.push_back(elementAt(value, i, name));
+    return elements;
 }
 
 qvArray* toObjectRowArray(const std::vector<std::shared_ptr<pelk::factory::full::StdShareable>>& list,
                           const char* classScriptName) {
     qvArrayPtr array(pelk::omCreatePELKMatrix(1, list.size(), pelk::internal::makeInterned(classScriptName)));
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        qvArrayPtr value(wrapShared(list[i], classScriptName));
-        pelk::omSetArrayElement(array.get(), i, pelk::omGetArrayElement(value.get(), 0));
-    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        placeAt(array.get(), i, qvArrayPtr(wrapShared(list[i], classScriptName)));
+    pelk::omSetClassOfHeterogeneousArray(array.get());
+    return array.release();
+}
+
+qvArray* toElementRowArray(const std::vector<bx::zero::ElementImpl*>& elements,
+                           const bx::zero::MetaClass& handleClass) {
+    if (elements.empty()) return pelk::omCreatePELKEmpty(pelk::internal::makeInterned(handleClass.getName()));
+    qvArrayPtr array(
+        pelk::omCreatePELKMatrix(1, elements.size(), pelk::internal::makeInterned("korvel.mixin.Heterogeneous")));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        placeAt(array.get(), i, qvArrayPtr(wrapElement(elements[i], bx::zero::ModelElement::metaClass())));
     pelk::omSetClassOfHeterogeneousArray(array.get());
     return array.release();
 }

@@ -67,8 +67,34 @@ H toHandle(const qvArray* value) {
     return H::fromElement(elementOf(value, H::metaClass().getName()));
 }
 
+// The elements behind every element of a host value under a class name, in linear-index order;
+// null where an element has none.
+std::vector<bx::zero::ElementImpl*> elementsOf(const qvArray* value, const std::string& className);
+
+// A handle for every element of a host value (each taking one reference of its own), in
+// linear-index order; an empty handle where an element has none of the class.
+template <class H>
+std::vector<H> toHandleList(const qvArray* value) {
+    std::vector<H> list;
+    for (bx::zero::ElementImpl* element : elementsOf(value, H::metaClass().getName()))
+        list.push_back(H::fromElement(element));
+    return list;
+}
+
 // A 1-by-n object array of the class holding the objects' host values, in list order.
 qvArray* toObjectRowArray(const std::vector<std::shared_ptr<pelk::factory::full::StdShareable>>& list,
                           const char* classScriptName);
+
+// The host value of a list of elements: for none, the empty object array of the handle class;
+// otherwise a 1-by-n heterogeneous row, in list order, whose class the elements then settle (an
+// empty handle stands in it as a generic model element).
+qvArray* toElementRowArray(const std::vector<bx::zero::ElementImpl*>& elements, const bx::zero::MetaClass& handleClass);
+template <class H>
+qvArray* toElementRowArray(const std::vector<H>& list) {
+    const std::vector<H> held(list);  // each element referenced while the array is built
+    std::vector<bx::zero::ElementImpl*> elements;
+    for (const H& handle : held) elements.push_back(handle.get());
+    return toElementRowArray(elements, H::metaClass());
+}
 
 }  // namespace alm::ki

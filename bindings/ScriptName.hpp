@@ -7,6 +7,7 @@ class ArtifactHandler;
 class HandlerServiceManager;
 class HandlerServiceMetaData;
 class IHandlerService;
+class IStorageHandler;
 class TaskFactory;
 namespace gdb {
 class Graph;
@@ -46,6 +47,10 @@ struct ScriptName<HandlerServiceMetaData> {
 template <>
 struct ScriptName<gdb::Graph> {
     static constexpr const char* value = "alm.Graph";
+};
+template <>
+struct ScriptName<IStorageHandler> {
+    static constexpr const char* value = "alm.StorageHandler";
 };
 
 }  // namespace alm::ki

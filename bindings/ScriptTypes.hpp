@@ -70,12 +70,14 @@ struct Any {
     static Native in(const qvArray* value) { return value; }
 };
 
-// An object of a shared class T of this library (or the graph), passed as its script object.
+// An object of a shared class T of this library (or the graph, the storage handler), passed as its
+// script object; as an input a new owner from the object's weak self (null for no object).
 template <class T>
 struct Object {
     using Native = std::shared_ptr<T>;
     static std::string name() { return ScriptName<T>::value; }
     static std::string valueClass() { return name(); }
+    static Native in(const qvArray* value) { return toSharedObject<T>(value, ScriptName<T>::value); }
     static Word out(const Native& object) { return toWord(wrapShared(object, ScriptName<T>::value)); }
 };
 
@@ -88,6 +90,22 @@ struct Element {
     static std::string valueClass() { return name(); }
     static Native in(const qvArray* value) { return toHandle<H>(value); }
     static Word out(const Native& handle) { return toWord(wrapElement(handle)); }
+};
+
+// Every element of an array of handles H, in linear-index order (the slots of a resolution).
+template <class H>
+struct ElementList {
+    using Native = std::vector<H>;
+    static std::string name() { return H::metaClass().getName(); }
+    static Native in(const qvArray* value) { return toHandleList<H>(value); }
+};
+
+// A list of handles H handed back as one object array, typed by the handle class.
+template <class H>
+struct ElementRow {
+    using Native = std::vector<H>;
+    static std::string name() { return H::metaClass().getName(); }
+    static Word out(const Native& list) { return toWord(toElementRowArray(list)); }
 };
 
 // A row of objects of a shared class T.
