@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/Exception.hpp"
+#include "model/ElementImpl.hpp"
 #include "pelk/BindingRegistry.hpp"
 #include "pelk/COSInterface.hpp"
 #include "pelk/ObjectArray.hpp"
@@ -94,5 +95,28 @@ inline qvArrayPtr handToScript(const std::shared_ptr<pelk::factory::full::StdSha
     pelk::factory::full::acquireReference(object);
     return value;
 }
+
+// An element handed to the script as the library hands it (announced, the host's reference taken
+// when the host first sees it).
+template <class H>
+qvArrayPtr elementToScript(const H& handle) {
+    bool isNew = false;
+    qvArrayPtr value(pelk::factory::basic::BindingRegistry::announce(
+        static_cast<void*>(handle.get()), pelk::internal::makeInterned(H::metaClass().getName()), isNew));
+    if (isNew && handle) handle->addRef();
+    return value;
+}
+
+// An object made by a class's constructor called with an output count of 0, which the constructor
+// raises to 1; the object must be bound to nothing.
+inline qvArrayPtr unboundObject(const char* className) {
+    pelk::script::Result made = pelk::script::construct(className, 0);
+    EXPECT_EQ(made.outputCount, 1);
+    EXPECT_EQ(nativeOf(made.outputs.at(0).get(), className), nullptr);
+    return std::move(made.outputs.at(0));
+}
+
+// The first output of a call.
+inline qvArrayPtr outputOf(pelk::script::Result result) { return std::move(result.outputs.at(0)); }
 
 }  // namespace testsupport
