@@ -50,6 +50,10 @@ public:
     std::vector<HandlerServiceMetaData> getInstalledServicesMetaData() const;
     void registerCustomService(IHandlerService::SharedPtr service);
     bool unregisterCustomService(const std::string& id);
+    // Registers a service whose factory and handler operations are the Korvel functions of the
+    // two named classes; the names are not checked.
+    void registerCustomKORVELService(const HandlerServiceMetaData& metaData, const std::string& factoryClassName,
+                                     const std::string& handlerClassName);
 
 private:
     using ServiceMap = std::unordered_map<std::string, IHandlerService::SharedPtr>;

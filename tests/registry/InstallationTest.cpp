@@ -99,7 +99,12 @@ TEST_F(Installed, LookupsFetchOnceAndCacheUnderEveryKey) {
 
 TEST_F(Installed, FailedActivationIsLoggedOnceAndTheKeyDropped) {
     alm::HandlerServiceActivator activator;
+    // Predicates never fetch: the failing activation would log, but nothing does.
     EXPECT_TRUE(registry->isService("FailingService"));
+    EXPECT_TRUE(registry->isServiceByType("Locked"));
+    EXPECT_TRUE(registry->isServiceByTaskType("audit"));
+    EXPECT_TRUE(registry->isServiceByExtension("fail"));
+    EXPECT_TRUE(capture.entries().empty());
     EXPECT_FALSE(activator.activate("FailingService"));
     const auto entries = fatal();
     ASSERT_EQ(entries.size(), 1u);

@@ -1,0 +1,33 @@
+#pragma once
+// A handler service whose factory and handler operations are Korvel functions. The service itself
+// calls no Korvel: it makes the host-language factory and handler and hands each the name of the
+// Korvel class whose functions carry out its operations.
+#include <memory>
+#include <string>
+
+#include "framework/Export.hpp"
+#include "framework/IHandlerService.hpp"
+
+namespace alm::services {
+
+class ZQ_EXPORT CustomKHandlerService : public IHandlerService {
+public:
+    // Ready from construction: the service framework never activates such a service. The names are
+    // taken as given, the empty name included.
+    CustomKHandlerService(const std::string& factoryClassName, const std::string& handlerClassName);
+    ~CustomKHandlerService() override;
+
+protected:
+    std::shared_ptr<ArtifactFactory> createArtifactFactoryImpl(const HandlerServiceMetaData& metaData,
+                                                               const ArtifactStorage& storage,
+                                                               std::shared_ptr<gdb::Graph> graph) override;
+    std::shared_ptr<ArtifactHandler> createArtifactHandlerImpl(const HandlerServiceMetaData& metaData,
+                                                               const Artifact& artifact,
+                                                               std::shared_ptr<gdb::Graph> graph) override;
+
+private:
+    std::string factoryClassName;
+    std::string handlerClassName;
+};
+
+}  // namespace alm::services
