@@ -5,6 +5,7 @@
 #include "pelk/BindingRegistry.hpp"
 #include "pelk/ObjectArray.hpp"
 #include "pelk/References.hpp"
+#include "pelk/ScriptError.hpp"
 #include "pelk/Strings.hpp"
 #include "qv/Text.hpp"
 
@@ -112,6 +113,11 @@ pelk::factory::full::StdShareable* sharedObjectOf(const qvArray* value, const ch
     if (qvGetNumberOfElements(value) == 0) return nullptr;
     pelk::COSInterfacePtr element = pelk::omGetArrayElement(value, 0);
     return element ? element->getSharedObject(pelk::internal::makeInterned(classScriptName)) : nullptr;
+}
+
+void errorMustBeObject(const char* classScriptName) {
+    throw pelk::ScriptError("alm:mustBeObject",
+                            std::string("Value must be an object of class '") + classScriptName + "'.");
 }
 
 qvArray* wrapElement(bx::zero::ElementImpl* element, const bx::zero::MetaClass& handleClass) {

@@ -57,6 +57,16 @@ qvArray* wrapElement(const H& handle) {
     return wrapElement(handle.get(), H::metaClass());
 }
 
+// "alm:mustBeObject": the value gives no object of the class.
+[[noreturn]] void errorMustBeObject(const char* classScriptName);
+
+template <class T>
+T& requiredObject(const qvArray* value, const char* classScriptName) {
+    T* object = toNativeObject<T>(value, classScriptName);
+    if (object == nullptr) errorMustBeObject(classScriptName);
+    return *object;
+}
+
 // The element behind a host value under a class name, or null.
 bx::zero::ElementImpl* elementOf(const qvArray* value, const std::string& className);
 

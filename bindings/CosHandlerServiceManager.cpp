@@ -47,6 +47,8 @@ void CosHandlerServiceManager::defineClass(pelk::COSClass& classObject) {
         .method<Service, type::Char>("getService", 0, &M::getService)
         .method<Service, type::Char>("getServiceByType", 0, &M::getServiceByType)
         .method<type::ObjectRow<IHandlerService>, type::Char>("getServicesByExtension", 0, &M::getServicesByExtension)
+        .method<type::Void, type::RequiredObject<HandlerServiceMetaData>, type::Char, type::Char>(
+            "registerCustomKORVELService", 0, &M::registerCustomKORVELService)
         .method<type::Logical, type::Char>("unregisterCustomService", objectFirst, &unregisterCustomService);
 }
 

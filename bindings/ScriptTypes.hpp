@@ -92,6 +92,15 @@ struct Element {
     static Word out(const Native& handle) { return toWord(wrapElement(handle)); }
 };
 
+// An object of a shared class T that the call needs, passed on by reference; a value without
+// one raises "alm:mustBeObject", so that the call never runs without it.
+template <class T>
+struct RequiredObject {
+    using Native = const T&;
+    static std::string name() { return ScriptName<T>::value; }
+    static Native in(const qvArray* value) { return requiredObject<T>(value, ScriptName<T>::value); }
+};
+
 // Every element of an array of handles H, in linear-index order (the slots of a resolution).
 template <class H>
 struct ElementList {

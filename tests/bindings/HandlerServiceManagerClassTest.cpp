@@ -147,6 +147,47 @@ TEST_F(HandlerServiceManagerClass, ServicesHandedOutKeepTheirServiceAliveAndRele
     EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(HandlerServiceManagerClass, AKorvelServiceIsRegisteredFromACopyOfTheScriptsRecord) {
+    qvArrayPtr record = script::newObject("alm.HandlerServiceMetaData");
+    qvArrayPtr factoryClass = text("MyFactory"), handlerClass = text("MyHandler");
+    auto registerRecord = [&](int outputs = 1) {
+        return call("registerCustomKORVELService", manager.get(),
+                    {record.get(), factoryClass.get(), handlerClass.get()}, outputs);
+    };
+    EXPECT_EQ(errorOf([&] { registerRecord(); }),
+              "alm:handler_services:InvalidServiceID: Invalid service ID ''. A service ID has at least 3 characters, "
+              "each a letter, a digit, '_' or ':'.");
+    script::set(record.get(), "Id", text("korvel:svc").get());
+    script::set(record.get(), "FileTypes", cell({"K_Type"}).get());
+    const script::Result registered = registerRecord(0);
+    EXPECT_EQ(registered.outputCount, 0);
+    EXPECT_TRUE(registered.outputs.empty());
+
+    script::set(record.get(), "FileTypes", cell({"later_type"}).get());
+    EXPECT_TRUE(ask("isServiceByType", manager.get(), "k_type"));
+    EXPECT_FALSE(ask("isServiceByType", manager.get(), "later_type"));
+    qvArrayPtr service = result("getServiceByType", manager.get(), {text("K_TYPE").get()});
+    EXPECT_EQ(textOf(script::get(service.get(), "ID").get()), "korvel:svc");
+
+    script::set(record.get(), "Id", text("other:svc").get());
+    script::set(record.get(), "FileTypes", cell({"k_type"}).get());
+    EXPECT_EQ(errorOf([&] { registerRecord(); }),
+              "alm:handler_services:AlreadyExistingService: A handler service for 'k_type' already exists.");
+    EXPECT_FALSE(registry->isService("other:svc"));
+}
+
+TEST_F(HandlerServiceManagerClass, ARegistrationWithoutARecordNeverReachesTheRegistry) {
+    qvArrayPtr none = noObject("alm.HandlerServiceMetaData");
+    qvArrayPtr otherClass = handToScript(service);
+    for (const qvArray* notARecord : {none.get(), otherClass.get()})
+        EXPECT_EQ(
+            errorOf([&] {
+                call("registerCustomKORVELService", manager.get(), {notARecord, text("F").get(), text("H").get()});
+            }),
+            "alm:mustBeObject: Value must be an object of class 'alm.HandlerServiceMetaData'.");
+    EXPECT_TRUE(registry->getInstalledServicesMetaData().empty());
+}
+
 TEST_F(HandlerServiceManagerClass, AnArrayWithoutTheRegistryFailsTheSelfCheck) {
     qvArrayPtr none = noObject("alm.HandlerServiceManager");
     const std::string invalid = "pelk:invalidObject: Invalid or deleted object.";
