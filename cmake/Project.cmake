@@ -34,4 +34,18 @@ function(zq_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+# zq_add_bundle(name SOURCES ... MANIFEST file LIBS ...): a bundle as the service framework loads
+# it, the shared library "name.so" with its manifest "name.manifest.json" beside it.
+function(zq_add_bundle name)
+  cmake_parse_arguments(ARG "" "MANIFEST" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  # Relinking on a changed manifest copies it again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MANIFEST})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zq_settings)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MANIFEST}
+            $<TARGET_FILE_DIR:${name}>/${name}.manifest.json)
+endfunction()
+
 include(cmake/Subdirs.cmake)

@@ -35,6 +35,12 @@ struct RegistrationData {
     std::atomic<bool> registered{true};
 
     ServiceProperties Properties() const;
+    // Runs f on the properties under the registration's lock, without copying them.
+    template <class F>
+    auto WithProperties(F&& f) const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return f(static_cast<const ServiceProperties&>(fProperties));
+    }
     // Replaces the registrant's properties; the framework's own (service.id, objectclass,
     // service.scope) keep their values.
     void SetProperties(ServiceProperties properties);

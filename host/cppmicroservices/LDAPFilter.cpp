@@ -32,8 +32,9 @@ LDAPFilter::operator bool() const { return fExpr != nullptr; }
 bool LDAPFilter::Match(const ServiceReferenceBase& reference) const {
     const auto& registration = detail::Access::Of(reference);
     if (!fExpr || !registration) return false;
-    const ServiceProperties properties = registration->Properties();
-    return fExpr->Evaluate([&](const std::string& name) { return detail::FindProperty(properties, name); });
+    return registration->WithProperties([this](const ServiceProperties& properties) {
+        return fExpr->Evaluate([&](const std::string& name) { return detail::FindProperty(properties, name); });
+    });
 }
 
 bool LDAPFilter::Match(const Bundle& bundle) const { return bundle && Match(bundle.GetHeaders()); }

@@ -1,0 +1,52 @@
+#include "BenchRoot.hpp"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "BenchNames.hpp"
+#include "cppmicroservices/zq/BundleFormat.hpp"
+
+namespace bench {
+namespace {
+
+const char* const kServiceFolder = "bin/plurnix/alm_services";
+
+nlohmann::json component(int k) {
+    return {{"implementation-class", serviceName(k)},
+            {"service", {{"interfaces", {"alm::IHandlerService"}}}},
+            {"properties",
+             {{"ALMHandlerService.FileTypes", {fileType(k)}}, {"ALMHandlerService.Extensions", {extension(k)}}}}};
+}
+
+}  // namespace
+
+BenchRoot::BenchRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zq-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    fPath = pattern;
+    std::filesystem::create_directories(fPath / kServiceFolder);
+}
+
+BenchRoot::~BenchRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(fPath, ignored);
+}
+
+void BenchRoot::addBundle(const std::string& name, int first, int count) const {
+    if (first < 0 || count < 0 || first + count > kMaxServices)
+        throw std::invalid_argument("the bundle library has no services beyond " + std::to_string(kMaxServices));
+    nlohmann::json components = nlohmann::json::array();
+    for (int k = first; k < first + count; ++k) components.push_back(component(k));
+    const nlohmann::json manifest = {{"bundle.symbolic_name", name},
+                                     {"scr", {{"version", 1}, {"components", components}}}};
+
+    const std::string library = (fPath / kServiceFolder / (name + ".so")).string();
+    std::filesystem::copy_file(BENCH_SERVICES_BUNDLE, library);
+    std::ofstream(cppmicroservices::zq::ManifestPathOf(library)) << manifest.dump(2);
+}
+
+}  // namespace bench

@@ -1,0 +1,26 @@
+#pragma once
+// A temporary installation root for the benchmarks: copies of the benchmark bundle library in
+// its service folder, each with a manifest that declares a range of the benchmark's services.
+// Everything is removed again at the end.
+#include <filesystem>
+#include <string>
+
+namespace bench {
+
+class BenchRoot {
+public:
+    BenchRoot();
+    ~BenchRoot();
+    BenchRoot(const BenchRoot&) = delete;
+    BenchRoot& operator=(const BenchRoot&) = delete;
+
+    const std::filesystem::path& path() const { return fPath; }
+
+    // A bundle "name" whose components are the services first .. first + count - 1.
+    void addBundle(const std::string& name, int first, int count) const;
+
+private:
+    std::filesystem::path fPath;
+};
+
+}  // namespace bench

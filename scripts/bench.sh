@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, build/bench) and runs them; arguments go to Google Benchmark,
+# e.g. bash scripts/bench.sh --benchmark_filter=FirstLookup
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_WERROR=ON -DZQ_BUILD_BENCH=ON -DZQ_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target zq_bench
+
+"$build/bench/zq_bench" "$@"
