@@ -32,6 +32,16 @@ Outputs plusOne(const Arguments& args, int) {
 
 double firstNumber(Outputs& outputs) { return qvGetNumber(outputs.at(0).get(), 0); }
 
+// The host error a future holds, as "identifier: text"; "none" when it holds a value.
+std::string scriptErrorOf(boost::future<double>& future) {
+    try {
+        future.get();
+    } catch (const pelk::ScriptError& e) {
+        return e.identifier() + ": " + e.what();
+    }
+    return "none";
+}
+
 class Engine : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -97,22 +107,10 @@ TEST_F(Engine, ErrorsReachTheWaiterWithTheirOwnType) {
     define("eng.fails", [](const Arguments&, int) -> Outputs { throw pelk::ScriptError("my:id", "it failed"); });
     const auto options = whileWaiting();
     auto failing = distributor->enqueueWithFuture<double>(request("eng.fails", 0, options), options, &firstNumber);
-    try {
-        failing.get();
-        ADD_FAILURE() << "no error";
-    } catch (const pelk::ScriptError& e) {
-        EXPECT_EQ(e.identifier(), "my:id");
-        EXPECT_STREQ(e.what(), "it failed");
-    }
+    EXPECT_EQ(scriptErrorOf(failing), "my:id: it failed");
 
     auto missing = distributor->enqueueWithFuture<double>(request("eng.none", 0, options), options, &firstNumber);
-    try {
-        missing.get();
-        ADD_FAILURE() << "no error";
-    } catch (const pelk::ScriptError& e) {
-        EXPECT_EQ(e.identifier(), "Korvel:UndefinedFunction");
-        EXPECT_STREQ(e.what(), "Undefined function 'eng.none'.");
-    }
+    EXPECT_EQ(scriptErrorOf(missing), "Korvel:UndefinedFunction: Undefined function 'eng.none'.");
 
     // The conversion's error, thrown on the engine's side, arrives as well.
     define("eng.plusOne", &plusOne);
