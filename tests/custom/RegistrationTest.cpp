@@ -14,13 +14,6 @@ using alm::HandlerServiceManager;
 using alm::HandlerServiceMetaData;
 const char* const kCatalog = "alm:handler_services";
 
-// Before the first get(), so that the installation never runs here.
-class UnitTestingMode : public ::testing::Environment {
-public:
-    void SetUp() override { HandlerServiceManager::setUnitTestingMode(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new UnitTestingMode);
-
 class KorvelServiceRegistration : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -72,7 +65,7 @@ TEST_F(KorvelServiceRegistration, ClashesAreRefusedAndKeepNothing) {
     EXPECT_EQ(registry->getInstalledServicesMetaData().size(), 1u);
 }
 
-TEST(KorvelService, IsActivatedBeforeItHasMetaData) {
+TEST(KorvelServiceObject, IsActivatedBeforeItHasMetaData) {
     alm::services::CustomKHandlerService service("", "");
     EXPECT_TRUE(service.isActivated());
     EXPECT_EQ(service.getMetaData().getID(), "");

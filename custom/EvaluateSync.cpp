@@ -1,0 +1,106 @@
+#include "custom/EvaluateSync.hpp"
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "custom/CallValues.hpp"
+#include "engine/CmdDistributor.hpp"
+#include "engine/DREV.hpp"
+#include "engine/RuntimeException.hpp"
+#include "engine/VQNoOutputStreamBuffer.hpp"
+#include "engine/Verify.hpp"
+
+namespace alm::services {
+namespace {
+
+// The sink flags and the execution status that the host gives these meanings; the values are fixed.
+const int kErrSinkTraits[] = {4, 6};
+const int kNoCmdDistributorStatus = 2;
+
+cmddistributor::RunOptions runOptions() {
+    cmddistributor::RunOptions options;
+    // Whatever the function writes to its error stream is dropped.
+    options.setErrStream(std::make_shared<::services::io::VQNoOutputStreamBuffer>(),
+                         vqutil::io::SinkTraits{kErrSinkTraits[0], kErrSinkTraits[1]});
+    options.setDequeueMode(cmddistributor::DequeueWhileWaiting);
+    return options;
+}
+
+template <class Result>
+Result fromFirstOutput(const qvArray* value);
+template <>
+bool fromFirstOutput<bool>(const qvArray* value) {
+    return toBool(value);
+}
+template <>
+Artifact fromFirstOutput<Artifact>(const qvArray* value) {
+    return toArtifact(value);
+}
+template <>
+std::u16string fromFirstOutput<std::u16string>(const qvArray* value) {
+    return toUString(value);
+}
+template <>
+std::vector<std::u16string> fromFirstOutput<std::vector<std::u16string>>(const qvArray* value) {
+    return toUStringList(value);
+}
+template <>
+std::vector<AddressAndType> fromFirstOutput<std::vector<AddressAndType>>(const qvArray* value) {
+    return toAddressAndTypes(value);
+}
+
+// What the distributor makes of the outputs once the function has run.
+template <class Result>
+struct ConvertOutputs {
+    Result operator()(cmddistributor::Outputs& outputs) const {
+        if constexpr (!std::is_void_v<Result>) {
+            vqutil::cmddistributor::detail::verifyMinimumOutputSize(outputs, 1);
+            return fromFirstOutput<Result>(outputs[0].get());
+        }
+    }
+};
+
+}  // namespace
+
+template <class Result, class... Inputs>
+Result evaluateSync(const std::string& functionName, const std::shared_ptr<pelk::factory::full::StdShareable>& object,
+                    const char* sourceTag, const Inputs&... inputs) {
+    const int outputCount = std::is_void_v<Result> ? 0 : 1;
+    const cmddistributor::RunOptions options = runOptions();
+    const auto engine = drev::Factory::getCurrentLocalDREV();
+    const auto distributor = engine->getCmdDistributor();
+
+    boost::future<Result> future;
+    if (!distributor) {
+        future = cmddistributor::makeFailedFuture<Result>(std::make_exception_ptr(
+            cmddistributor::RuntimeException(kNoCmdDistributorStatus, "No CmdDistributor available")));
+    } else {
+        cmddistributor::Arguments arguments;
+        arguments.emplace_back(toHostValue(object));
+        (arguments.emplace_back(toHostValue(inputs)), ...);
+        auto request = std::make_unique<cmddistributor::FEvalCmdRequest>(
+            functionName, std::move(arguments), outputCount, options.getOutSink(), options.getErrSink(), sourceTag);
+        future = distributor->enqueueWithFuture<Result>(std::move(request), options, ConvertOutputs<Result>());
+    }
+    return future.get();
+}
+
+using Shared = std::shared_ptr<pelk::factory::full::StdShareable>;
+template void evaluateSync<void>(const std::string&, const Shared&, const char*);
+template bool evaluateSync<bool>(const std::string&, const Shared&, const char*);
+template std::vector<AddressAndType> evaluateSync<std::vector<AddressAndType>>(const std::string&, const Shared&,
+                                                                               const char*);
+template std::u16string evaluateSync<std::u16string, std::u16string>(const std::string&, const Shared&, const char*,
+                                                                     const std::u16string&);
+template std::u16string evaluateSync<std::u16string, std::u16string, Artifact>(const std::string&, const Shared&,
+                                                                               const char*, const std::u16string&,
+                                                                               const Artifact&);
+template Artifact evaluateSync<Artifact, Artifact>(const std::string&, const Shared&, const char*, const Artifact&);
+template std::vector<std::u16string> evaluateSync<std::vector<std::u16string>, std::vector<Slot>>(
+    const std::string&, const Shared&, const char*, const std::vector<Slot>&);
+template std::vector<std::u16string> evaluateSync<std::vector<std::u16string>, std::vector<std::u16string>>(
+    const std::string&, const Shared&, const char*, const std::vector<std::u16string>&);
+
+}  // namespace alm::services
