@@ -25,7 +25,8 @@ class ZQ_EXPORT ArtifactHandler : public pelk::factory::full::StdShareable, publ
 public:
     // Resolves the artifact, its file and the file's storage in the graph and obtains the service's
     // factory for that storage through the registry; so it must not run inside a service's activation.
-    ArtifactHandler(const HandlerServiceMetaData& metaData, const Artifact& artifact, std::shared_ptr<gdb::Graph> graph);
+    ArtifactHandler(const HandlerServiceMetaData& metaData, const Artifact& artifact,
+                    std::shared_ptr<gdb::Graph> graph);
     ~ArtifactHandler() override;
 
     int getSharingType() const override;
@@ -63,7 +64,8 @@ protected:
     virtual void openFileImpl() const;
     virtual void openElementImpl() const;
     virtual std::vector<std::u16string> resolveElementAddressesImpl(const std::vector<Slot>& slots) const;
-    virtual std::vector<std::u16string> redirectElementAddressesImpl(const std::vector<std::u16string>& addresses) const;
+    virtual std::vector<std::u16string> redirectElementAddressesImpl(
+        const std::vector<std::u16string>& addresses) const;
 
     const HandlerServiceMetaData& getMetaData() const { return metaData; }
 

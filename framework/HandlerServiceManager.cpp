@@ -86,8 +86,7 @@ int HandlerServiceManager::getSharingType() const { return 0; }
 const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return "alm.HandlerServiceManager"; }
 
 IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& key,
-                                                           const std::string& filter, const char* function,
-                                                           int line) {
+                                                           const std::string& filter, const char* function, int line) {
     const auto entry = map.find(key);
     if (entry == map.end()) return {};
     if (entry->second) return entry->second;
@@ -140,7 +139,8 @@ std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExte
         for (const auto& service : fetched) addServiceToCache(service);
 
         range = servicesByExtension.equal_range(key);
-        for (auto it = range.first; it != range.second;) it = isUsable(it->second) ? std::next(it) : servicesByExtension.erase(it);
+        for (auto it = range.first; it != range.second;)
+            it = isUsable(it->second) ? std::next(it) : servicesByExtension.erase(it);
         range = servicesByExtension.equal_range(key);
     }
     std::vector<IHandlerService::SharedPtr> services;

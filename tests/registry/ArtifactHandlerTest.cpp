@@ -146,7 +146,8 @@ TEST_F(ArtifactHandlerTest, ConstructorRefusals) {
     EXPECT_MESSAGE(handlerFor(Artifact()), "alm:gdbmsg", "InvalidElement", {std::string("Artifact")});
     EXPECT_THROW(service->createArtifactHandler(file, nullptr), std::invalid_argument);
     // The handler needs its own service from the registry.
-    auto unregistered = std::make_shared<TestService>(HandlerServiceMetaData("not:registered", {}, {}, {}, {}, false), true);
+    auto unregistered =
+        std::make_shared<TestService>(HandlerServiceMetaData("not:registered", {}, {}, {}, {}, false), true);
     EXPECT_THROW(unregistered->createArtifactHandler(file, graph), std::runtime_error);
 }
 
@@ -210,8 +211,7 @@ TEST_F(ArtifactHandlerTest, AddressOperationsLoadOnlyForNonEmptyInput) {
     const std::vector<alm::Slot> slots{alm::Slot::create(graph->getModel(), u"a"), alm::Slot(),
                                        alm::Slot::create(graph->getModel(), u"c")};
     EXPECT_EQ(handler->resolveElementAddresses(slots, false), std::vector<std::u16string>(3));
-    EXPECT_EQ(service->log.calls,
-              (std::vector<std::string>{"isFileLoaded", "loadFile", "resolve", "closeFile"}));
+    EXPECT_EQ(service->log.calls, (std::vector<std::string>{"isFileLoaded", "loadFile", "resolve", "closeFile"}));
     EXPECT_EQ(handler->redirectElementAddresses({u"a", u"b"}, true), std::vector<std::u16string>(2));
 }
 
@@ -227,8 +227,8 @@ TEST_F(ArtifactHandlerTest, SimpleOperationsFollowTheLoadedState) {
     handler->save();
     handler->open();
     handlerFor(element)->open();
-    EXPECT_EQ(service->log.calls, (std::vector<std::string>{"loadFile", "loadFile", "isFileLoaded", "save",
-                                                            "openFile", "openElement"}));
+    EXPECT_EQ(service->log.calls,
+              (std::vector<std::string>{"loadFile", "loadFile", "isFileLoaded", "save", "openFile", "openElement"}));
 }
 
 }  // namespace

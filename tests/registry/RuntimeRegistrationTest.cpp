@@ -1,8 +1,8 @@
 // The registry with the installation switched off: only services registered at run time exist.
 #include <gtest/gtest.h>
 
-#include "framework/HandlerServiceManager.hpp"
 #include <cppmicroservices/BundleContext.h>
+#include "framework/HandlerServiceManager.hpp"
 
 #include "registry/Installation.hpp"
 #include "registry/NativeService.hpp"
@@ -27,8 +27,7 @@ public:
     testsupport::Installation installation{{SERVICES_BUNDLE}};
     std::size_t firstGetEntries = 0;
 };
-const auto* const environment =
-    static_cast<UnitTestingMode*>(::testing::AddGlobalTestEnvironment(new UnitTestingMode));
+const auto* const environment = static_cast<UnitTestingMode*>(::testing::AddGlobalTestEnvironment(new UnitTestingMode));
 
 TEST(UnitTestingModeBeforeTheFirstGet, NothingIsInstalled) {
     EXPECT_EQ(environment->firstGetEntries, 0u);

@@ -25,8 +25,8 @@ protected:
 }  // namespace
 
 ZQ_BUNDLE_COMPONENTS(registry) {
-    for (const char* name : {"TextService", "MarkdownService", "ObjectLists", "DupService", "NoProps", "MismatchService",
-                             "OrderService", "ClashA", "ClashB"})
+    for (const char* name : {"TextService", "MarkdownService", "ObjectLists", "DupService", "NoProps",
+                             "MismatchService", "OrderService", "ClashA", "ClashB"})
         registry.Add<PlainService, alm::IHandlerService>(name);
     registry.Add<FailingService, alm::IHandlerService>("FailingService");
     registry.Add<FailingService, alm::IHandlerService>("FailingTwin");
