@@ -70,7 +70,7 @@ TEST_F(Installed, InstallationWroteItsDebugEntriesAndOneErrorPerUnreadableCompon
 }
 
 TEST_F(Installed, ComponentsBecomeRecordsWithoutFetchingAnyService) {
-    EXPECT_EQ(records.size(), 11u);
+    EXPECT_EQ(records.size(), 12u);
     ASSERT_TRUE(installed("TextService"));
     EXPECT_EQ(installed("TextService")->getFileTypes(), Strings{"txt"});
     EXPECT_EQ(installed("TextService")->getTaskTypes(), Strings{"review"});
@@ -171,6 +171,13 @@ TEST_F(Installed, ActivationThatCallsTheRegistryIsRefusedInsteadOfHanging) {
     EXPECT_NE(std::get<std::string>(activation[0].args.at(1)).find("alm::HandlerServiceManager::isService"),
               std::string::npos);
     EXPECT_EQ(activation[1].logger, "HandlerServiceManager");
+}
+
+TEST_F(Installed, InvalidKeysAreAnsweredWithoutTheLockEvenDuringAnActivation) {
+    auto service = registry->getServiceByType("invalid_keys");
+    ASSERT_TRUE(service);
+    EXPECT_TRUE(service->isActivated());
+    EXPECT_TRUE(capture.entriesAt(alm::utils::FATAL).empty());
 }
 
 TEST_F(Installed, ComponentWhoseClassIsMissingCannotBeObtained) {

@@ -22,6 +22,18 @@ protected:
     void activateImpl(const ComponentContextPtr&) override { alm::HandlerServiceManager::get()->isService("abc"); }
 };
 
+// Asks the registry only with invalid keys while it is activated: those are answered before the
+// registry's lock is taken, so the activation succeeds.
+class InvalidKeysService : public PlainService {
+protected:
+    void activateImpl(const ComponentContextPtr&) override {
+        auto registry = alm::HandlerServiceManager::get();
+        if (registry->isService("ab") || registry->getService("ab") || registry->getServiceByType("a:b") ||
+            !registry->getServicesByExtension(".").empty() || registry->isServiceByTaskType("x"))
+            throw std::logic_error("an invalid key was answered");
+    }
+};
+
 }  // namespace
 
 ZQ_BUNDLE_COMPONENTS(registry) {
@@ -31,4 +43,5 @@ ZQ_BUNDLE_COMPONENTS(registry) {
     registry.Add<FailingService, alm::IHandlerService>("FailingService");
     registry.Add<FailingService, alm::IHandlerService>("FailingTwin");
     registry.Add<ReentrantService, alm::IHandlerService>("ReentrantService");
+    registry.Add<InvalidKeysService, alm::IHandlerService>("InvalidKeysService");
 }
