@@ -26,15 +26,20 @@ qvArray* toCellRow(const std::vector<T>& list, Convert convert) {
     throw std::runtime_error("qvArray contained " + contained + " but expected " + expected);
 }
 
-// The value of a text field of a struct element, a one-element cell standing for its element.
+// The character array a text value stands for: a one-element cell stands for its element.
+const qvArray* charArrayOf(const qvArray* value) {
+    if (qvIsCell(value) && qvGetNumberOfElements(value) == 1) value = qvGetCell(value, 0);
+    verifyQvArrayTypeAndSize(value, qvCHAR_CLASS);
+    return value;
+}
+
+// The character array of a text field of a struct element.
 const qvArray* textField(const qvArray* value, std::size_t index, const char* field) {
     // Object arrays pass the struct test as well; their fields are looked up like a struct's.
     if (!qvIsStruct(value) && !qvIsObject(value)) throw std::runtime_error("qvArray is not a struct");
     const qvArray* fieldValue = qvGetField(value, index, field);
     if (fieldValue == nullptr) throw std::runtime_error(std::string("qvArray does not have a field named ") + field);
-    if (qvIsCell(fieldValue) && qvGetNumberOfElements(fieldValue) == 1) fieldValue = qvGetCell(fieldValue, 0);
-    verifyQvArrayTypeAndSize(fieldValue, qvCHAR_CLASS);
-    return fieldValue;
+    return charArrayOf(fieldValue);
 }
 
 }  // namespace
@@ -57,9 +62,7 @@ qvArray* toHostValue(const std::vector<std::u16string>& texts) {
 
 std::u16string toUString(const qvArray* value) {
     if (value == nullptr) throw std::runtime_error("feval returned null.");
-    if (qvIsCell(value) && qvGetNumberOfElements(value) == 1) value = qvGetCell(value, 0);
-    verifyQvArrayTypeAndSize(value, qvCHAR_CLASS);
-    return matrix::get_ustring(value);
+    return matrix::get_ustring(charArrayOf(value));
 }
 
 std::vector<std::u16string> toUStringList(const qvArray* value) {

@@ -78,6 +78,8 @@ Result evaluateSync(const std::string& functionName, const std::shared_ptr<pelk:
             cmddistributor::RuntimeException(kNoCmdDistributorStatus, "No CmdDistributor available")));
     } else {
         cmddistributor::Arguments arguments;
+        // Room first, so that no converted value is left without an owner if growing fails.
+        arguments.reserve(1 + sizeof...(Inputs));
         arguments.emplace_back(toHostValue(object));
         (arguments.emplace_back(toHostValue(inputs)), ...);
         auto request = std::make_unique<cmddistributor::FEvalCmdRequest>(
