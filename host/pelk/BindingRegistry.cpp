@@ -31,11 +31,13 @@ Bindings& bindings() {
 
 const void* keyOf(const StdShareable* object) { return static_cast<const Wrappable*>(object); }
 
-void decrement(std::unordered_map<const void*, Entry>& map, const void* key) {
+// Removes one binding; answers whether that was the last one.
+bool decrement(std::unordered_map<const void*, Entry>& map, const void* key) {
     auto it = map.find(key);
-    if (it == map.end()) return;
-    if (it->second.count > 0) --it->second.count;
+    if (it == map.end()) return false;
+    const bool last = it->second.count > 0 && --it->second.count == 0;
     if (it->second.count == 0 && it->second.objects.empty()) map.erase(it);
+    return last;
 }
 
 qvArray* scriptValue(const std::shared_ptr<COSInterface>& object, InternedName className) {
@@ -85,11 +87,11 @@ void BindingRegistry::remove(const Wrappable* object) noexcept {
     decrement(b.shared, object);
 }
 
-void BindingRegistry::remove(const void* element) noexcept {
-    if (element == nullptr) return;
+bool BindingRegistry::remove(const void* element) noexcept {
+    if (element == nullptr) return false;
     auto& b = bindings();
     std::lock_guard<std::mutex> lock(b.mutex);
-    decrement(b.elements, element);
+    return decrement(b.elements, element);
 }
 
 void BindingRegistry::retract(const Wrappable* object) noexcept {

@@ -36,7 +36,9 @@ public:
                                        qvArray* underConstruction, bool replace);
     // Removes one binding of the object whose script object is being released; null is no object.
     static void remove(const pelk::factory::full::Wrappable* object) noexcept;
-    static void remove(const void* element) noexcept;
+    // For an element: answers whether that was its last binding, decided under the registry's
+    // lock, so that a concurrent announcement sees either the old binding or none.
+    static bool remove(const void* element) noexcept;
 
     // Withdraws every binding of a native object that is being destroyed.
     static void retract(const pelk::factory::full::Wrappable* object) noexcept;

@@ -21,8 +21,7 @@ HandleClasses& handleClasses() {
 }
 
 void releaseElement(const std::string& className, void* element) noexcept {
-    factory::basic::BindingRegistry::remove(static_cast<const void*>(element));
-    if (factory::basic::BindingRegistry::elementBindingCount(element) != 0) return;
+    if (!factory::basic::BindingRegistry::remove(static_cast<const void*>(element))) return;
     DropElementReference drop = nullptr;
     {
         auto& h = handleClasses();
