@@ -1,7 +1,7 @@
 #pragma once
 // The class-info object of the script class alm.HandlerService.
-#include "bindings/ScriptName.hpp"
 #include "foundation/Memory.hpp"
+#include "framework/IHandlerService.hpp"
 #include "pelk/COSClass.hpp"
 #include "pelk/ClassInfo.hpp"
 #include "pelk/Package.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The class-info object of the script class alm.HandlerServiceManager.
-#include "bindings/ScriptName.hpp"
 #include "foundation/Memory.hpp"
+#include "framework/HandlerServiceManager.hpp"
 #include "pelk/COSClass.hpp"
 #include "pelk/ClassInfo.hpp"
 #include "pelk/Package.hpp"

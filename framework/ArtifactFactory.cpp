@@ -19,7 +19,7 @@ ArtifactFactory::~ArtifactFactory() = default;
 
 int ArtifactFactory::getSharingType() const { return 0; }
 
-const char* ArtifactFactory::getFullyQualifiedPelkTypeName() const { return "alm.ArtifactFactory"; }
+const char* ArtifactFactory::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 std::string ArtifactFactory::getFileType(const std::u16string& path) const {
     if (!fStorageHandler->isExistingFile(path)) raise<artifacts::FileNotExisting>(path, std::string());

@@ -29,6 +29,8 @@ public:
     ~ArtifactFactory() override;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.ArtifactFactory";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     std::string getFileType(const std::u16string& path) const;

@@ -35,7 +35,7 @@ ArtifactHandler::ArtifactHandler(const HandlerServiceMetaData& metaData, const A
 ArtifactHandler::~ArtifactHandler() = default;
 
 int ArtifactHandler::getSharingType() const { return 0; }
-const char* ArtifactHandler::getFullyQualifiedPelkTypeName() const { return "alm.ArtifactHandler"; }
+const char* ArtifactHandler::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 bool ArtifactHandler::isFileLoaded() const { return isFileLoadedImpl(); }
 void ArtifactHandler::loadFile() const { loadFileImpl(); }

@@ -30,6 +30,8 @@ public:
     ~ArtifactHandler() override;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.ArtifactHandler";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     bool isFileLoaded() const;

@@ -83,7 +83,7 @@ void HandlerServiceManager::setUnitTestingMode() { UNIT_TESTING_MODE.store(true)
 
 int HandlerServiceManager::getSharingType() const { return 0; }
 
-const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return "alm.HandlerServiceManager"; }
+const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& key,
                                                            const std::string& filter, const char* function, int line) {

@@ -32,6 +32,8 @@ public:
     HandlerServiceManager& operator=(const HandlerServiceManager&) = delete;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.HandlerServiceManager";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     // Lookups answer empty for keys that are invalid, unknown, or whose service cannot be obtained.

@@ -119,7 +119,7 @@ HandlerServiceMetaData::~HandlerServiceMetaData() = default;
 
 int HandlerServiceMetaData::getSharingType() const { return 0; }
 
-const char* HandlerServiceMetaData::getFullyQualifiedPelkTypeName() const { return "alm.HandlerServiceMetaData"; }
+const char* HandlerServiceMetaData::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 bool HandlerServiceMetaData::isValidID(const std::string& id) { return hasOnly(id, 3, "_:"); }
 bool HandlerServiceMetaData::isValidType(const std::string& type) { return hasOnly(type, 3, "_"); }

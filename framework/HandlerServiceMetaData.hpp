@@ -36,6 +36,8 @@ public:
     ~HandlerServiceMetaData() override;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.HandlerServiceMetaData";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     static bool isValidID(const std::string& id);

@@ -20,7 +20,7 @@ IHandlerService::~IHandlerService() = default;
 
 int IHandlerService::getSharingType() const { return 0; }
 
-const char* IHandlerService::getFullyQualifiedPelkTypeName() const { return "alm.HandlerService"; }
+const char* IHandlerService::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 void IHandlerService::Activate(const ComponentContextPtr& context) {
     HandlerServiceMetaData read(context);

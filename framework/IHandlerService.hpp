@@ -33,6 +33,8 @@ public:
     ~IHandlerService() override;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.HandlerService";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     // Called by the component runtime. Invalid component properties raise and change nothing; a

@@ -20,7 +20,7 @@ TaskFactory::~TaskFactory() = default;
 
 int TaskFactory::getSharingType() const { return 0; }
 
-const char* TaskFactory::getFullyQualifiedPelkTypeName() const { return "alm.TaskFactory"; }
+const char* TaskFactory::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 std::pair<TaskEvidence, bool> TaskFactory::try_createTask(const std::string& type, const std::string& id,
                                                           const AttributeMap& attributes) {

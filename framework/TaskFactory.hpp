@@ -21,6 +21,8 @@ public:
     ~TaskFactory() override;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.TaskFactory";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     // The evidence and whether this call created it; only new evidence goes through the hook.

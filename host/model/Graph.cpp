@@ -15,7 +15,7 @@ Graph::~Graph() = default;
 
 int Graph::getSharingType() const { return 0; }
 
-const char* Graph::getFullyQualifiedPelkTypeName() const { return "alm.Graph"; }
+const char* Graph::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 void Graph::requireOwn(const bx::zero::ElementImpl* element, const char* operation, const char* what) const {
     if (element == nullptr)

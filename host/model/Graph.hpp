@@ -54,6 +54,8 @@ public:
     Graph& operator=(const Graph&) = delete;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.Graph";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     const std::u16string& getName() const { return fName; }

@@ -6,6 +6,6 @@ IStorageHandler::~IStorageHandler() = default;
 
 int IStorageHandler::getSharingType() const { return 0; }
 
-const char* IStorageHandler::getFullyQualifiedPelkTypeName() const { return "alm.StorageHandler"; }
+const char* IStorageHandler::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
 }  // namespace alm

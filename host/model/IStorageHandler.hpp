@@ -13,6 +13,8 @@ public:
     ~IStorageHandler() override;
 
     int getSharingType() const override;
+    // The script class name, also known without an object.
+    static constexpr const char* kPelkTypeName = "alm.StorageHandler";
     const char* getFullyQualifiedPelkTypeName() const override;
 
     // The artifact address of a path of the storage.
