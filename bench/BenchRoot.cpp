@@ -1,7 +1,5 @@
 #include "BenchRoot.hpp"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <stdexcept>
 
@@ -24,17 +22,7 @@ nlohmann::json component(int k) {
 
 }  // namespace
 
-BenchRoot::BenchRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zq-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    fPath = pattern;
-    std::filesystem::create_directories(fPath / kServiceFolder);
-}
-
-BenchRoot::~BenchRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(fPath, ignored);
-}
+BenchRoot::BenchRoot() { std::filesystem::create_directories(path() / kServiceFolder); }
 
 void BenchRoot::addBundle(const std::string& name, int first, int count) const {
     if (first < 0 || count < 0 || first + count > kMaxServices)
@@ -44,7 +32,7 @@ void BenchRoot::addBundle(const std::string& name, int first, int count) const {
     const nlohmann::json manifest = {{"bundle.symbolic_name", name},
                                      {"scr", {{"version", 1}, {"components", components}}}};
 
-    const std::string library = (fPath / kServiceFolder / (name + ".so")).string();
+    const std::string library = (path() / kServiceFolder / (name + ".so")).string();
     std::filesystem::copy_file(BENCH_SERVICES_BUNDLE, library);
     std::ofstream(cppmicroservices::zq::ManifestPathOf(library)) << manifest.dump(2);
 }

@@ -5,22 +5,23 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TempFolder.hpp"
+
 namespace bench {
 
 class BenchRoot {
 public:
     BenchRoot();
-    ~BenchRoot();
     BenchRoot(const BenchRoot&) = delete;
     BenchRoot& operator=(const BenchRoot&) = delete;
 
-    const std::filesystem::path& path() const { return fPath; }
+    const std::filesystem::path& path() const { return fFolder.path(); }
 
     // A bundle "name" whose components are the services first .. first + count - 1.
     void addBundle(const std::string& name, int first, int count) const;
 
 private:
-    std::filesystem::path fPath;
+    testsupport::TempFolder fFolder;
 };
 
 }  // namespace bench
