@@ -12,6 +12,13 @@ if(ZQ_SANITIZE)
   target_compile_options(zq_settings INTERFACE ${_zq_san} -fno-omit-frame-pointer)
   target_link_options(zq_settings INTERFACE -fsanitize=${ZQ_SANITIZE})
 endif()
+if(ZQ_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZQ_BUILD_FUZZERS needs clang (libFuzzer)")
+  endif()
+  # Every target gets coverage instrumentation; only the fuzzers link libFuzzer's main.
+  target_compile_options(zq_settings INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # zq_add_host_library(name SOURCES ... LIBS ...): a stand-in shared library whose headers
 # are found through host/ (for example <foundation/Exception.hpp>).
@@ -34,6 +41,16 @@ function(zq_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+# zq_add_fuzzer(name SOURCES ... LIBS ...): the libFuzzer executable fuzz_<name>. Its folder holds
+# seeds/ (the seed corpus) and <name>.dict (the dictionary); scripts/fuzz.sh runs it.
+function(zq_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS} zq_settings)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
 # zq_add_bundle(name SOURCES ... MANIFEST file LIBS ...): a bundle as the service framework loads
 # it, the shared library "name.so" with its manifest "name.manifest.json" beside it.
 function(zq_add_bundle name)

@@ -46,10 +46,10 @@ void HandlerServiceManager::installServiceBundles() {
     folder /= u"bin";
     folder /= u"plurnix";
     folder /= u"alm_services";
-    logger.log(utils::DEBUG, kInstallFunction, 90, "Installing bundles from {0}.", folder.generic_string());
+    logger.log(utils::kDebug, kInstallFunction, 90, "Installing bundles from {0}.", folder.generic_string());
 
     const auto bundles = foundation::cppmicroservices::installAndStart(folder);
-    logger.log(utils::DEBUG, kInstallFunction, 97, "Parsing {0} handler service bundles.", bundles.size());
+    logger.log(utils::kDebug, kInstallFunction, 97, "Parsing {0} handler service bundles.", bundles.size());
 
     for (const auto& bundle : bundles) {
         const cppmicroservices::Any components = bundle.GetHeaders().AtCompoundKey("scr.components");
@@ -63,7 +63,7 @@ void HandlerServiceManager::installServiceBundles() {
                 installedMetaData.insert_or_assign(metaData.getID(), metaData);
             } catch (...) {
                 // The component is skipped; the others of the bundle are still read.
-                logger.log(utils::ERROR, "", 0, "Error when loading meta data of handler.");
+                logger.log(utils::kError, "", 0, "Error when loading meta data of handler.");
             }
         });
     }

@@ -96,7 +96,7 @@ IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, cons
         addServiceToCache(service);
         return service;
     }
-    logger.log(utils::FATAL, function, line, kFatalFormat, filter);
+    logger.log(utils::kFatal, function, line, kFatalFormat, filter);
     // Dropped until the next rebuild, so the framework is asked for it at most once.
     map.erase(key);
     return {};

@@ -29,11 +29,11 @@ void IHandlerService::Activate(const ComponentContextPtr& context) {
         activateImpl(context);
         activated = true;
     } catch (const std::exception& e) {
-        logger.log(utils::FATAL, kActivateFunction, 35, "Error during service activation: {0}, {1}", metaData.getID(),
+        logger.log(utils::kFatal, kActivateFunction, 35, "Error during service activation: {0}, {1}", metaData.getID(),
                    std::string(e.what()));
         activated = false;
     } catch (...) {
-        logger.log(utils::FATAL, kActivateFunction, 39, "Error during service activation: {0}", metaData.getID());
+        logger.log(utils::kFatal, kActivateFunction, 39, "Error during service activation: {0}", metaData.getID());
         activated = false;
     }
 }

@@ -12,7 +12,7 @@ namespace {
 class StandardErrorSink : public LogSink {
 public:
     void write(const LogEntry& entry) override {
-        if (entry.level < WARN) return;
+        if (entry.level < kWarn) return;
         std::fprintf(stderr, "[%s] %s: %s (%s:%d)\n", levelName(entry.level).c_str(), entry.logger.c_str(),
                      entry.message().c_str(), entry.function.c_str(), entry.line);
     }
@@ -56,22 +56,22 @@ std::shared_ptr<LogSink> setLogSink(std::shared_ptr<LogSink> sink) {
 
 std::string levelName(int level) {
     switch (level) {
-        case DEBUG:
+        case kDebug:
             return "DEBUG";
-        case INFO:
+        case kInfo:
             return "INFO";
-        case WARN:
+        case kWarn:
             return "WARN";
-        case ERROR:
+        case kError:
             return "ERROR";
-        case FATAL:
+        case kFatal:
             return "FATAL";
         default:
             return "LEVEL" + std::to_string(level);
     }
 }
 
-Logger::Logger(std::string name, bool flag) : fName(std::move(name)), fFlag(flag) {}
+Logger::Logger(std::string name, bool /*flag*/) : fName(std::move(name)) {}
 
 void Logger::write(const LogEntry& entry) const {
     std::shared_ptr<LogSink> sink;

@@ -13,7 +13,8 @@
 
 namespace alm::utils {
 
-enum LogLevel : int { DEBUG = 1, INFO = 2, WARN = 3, ERROR = 4, FATAL = 5 };
+// Prefixed names, so that user code compiled with -DDEBUG or -DERROR still includes this header.
+enum LogLevel : int { kDebug = 1, kInfo = 2, kWarn = 3, kError = 4, kFatal = 5 };
 
 using LogArg = std::variant<std::string, std::u16string, std::int64_t, std::uint64_t, double, bool>;
 
@@ -74,7 +75,6 @@ private:
     void write(const LogEntry& entry) const;
 
     std::string fName;
-    bool fFlag;
 };
 
 }  // namespace alm::utils

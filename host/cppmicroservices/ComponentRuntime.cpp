@@ -39,10 +39,10 @@ struct Component {
         try {
             object = type->create(context);
         } catch (const std::exception& e) {
-            logger().log(alm::utils::ERROR, "cppmicroservices::detail::Component::Get()", __LINE__,
+            logger().log(alm::utils::kError, "cppmicroservices::detail::Component::Get()", __LINE__,
                          "Activation of component {0} failed: {1}", name, std::string(e.what()));
         } catch (...) {
-            logger().log(alm::utils::ERROR, "cppmicroservices::detail::Component::Get()", __LINE__,
+            logger().log(alm::utils::kError, "cppmicroservices::detail::Component::Get()", __LINE__,
                          "Activation of component {0} failed: unknown exception", name);
         }
         return object;
@@ -56,7 +56,7 @@ const T* member(const AnyMap& map, const std::string& key) {
 }
 
 void skip(const BundleData& bundle, const std::string& component, const std::string& reason) {
-    logger().log(alm::utils::ERROR, "cppmicroservices::detail::StartComponents()", __LINE__,
+    logger().log(alm::utils::kError, "cppmicroservices::detail::StartComponents()", __LINE__,
                  "Component {0} of bundle {1} skipped: {2}", component, bundle.symbolicName, reason);
 }
 

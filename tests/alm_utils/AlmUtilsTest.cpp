@@ -1,7 +1,13 @@
+// User code often defines these macros; the logger's header must compile beside them.
+#define DEBUG 1
+#define ERROR 1
+#include "alm_utils/Logger.hpp"
+#undef DEBUG
+#undef ERROR
+
 #include <gtest/gtest.h>
 
 #include "alm_utils/Extension.hpp"
-#include "alm_utils/Logger.hpp"
 #include "alm_utils/UserMessage.hpp"
 #include "support/LogCapture.hpp"
 
@@ -10,7 +16,7 @@ namespace {
 TEST(Logger, EntryCarriesEverythingAndFillsPlaceholders) {
     testsupport::LogCapture capture;
     alm::utils::Logger logger("Sample", false);
-    logger.log(alm::utils::FATAL, "void f()", 35, "Error {0}, {1} of {2}", std::string("id"), u"text", 3u);
+    logger.log(alm::utils::kFatal, "void f()", 35, "Error {0}, {1} of {2}", std::string("id"), u"text", 3u);
     const auto entries = capture.entries();
     ASSERT_EQ(entries.size(), 1u);
     const auto& e = entries[0];
@@ -32,10 +38,10 @@ TEST(Logger, CaptureEndsWithItsScope) {
         testsupport::LogCapture outer;
         {
             testsupport::LogCapture inner;
-            logger.log(alm::utils::DEBUG, "", 0, "inner");
+            logger.log(alm::utils::kDebug, "", 0, "inner");
             EXPECT_EQ(inner.entries().size(), 1u);
         }
-        logger.log(alm::utils::DEBUG, "", 0, "outer");
+        logger.log(alm::utils::kDebug, "", 0, "outer");
         ASSERT_EQ(outer.entries().size(), 1u);
         EXPECT_EQ(outer.entries()[0].format, "outer");
     }

@@ -28,7 +28,7 @@ protected:
         constructedBeforeStart = constructed();
         testsupport::LogCapture log;
         bundle->Start();
-        startEntries = log.entriesAt(alm::utils::ERROR);
+        startEntries = log.entriesAt(alm::utils::kError);
     }
     static void TearDownTestSuite() {
         framework->Stop();
@@ -106,7 +106,7 @@ TEST_F(GreeterBundleTest, AFailedCreationGivesNoObjectAndAnEntry) {
     testsupport::LogCapture log;
     EXPECT_EQ(greeter("(component.name=BrokenGreeter)"), nullptr);
     EXPECT_EQ(greeter("(component.name=BrokenGreeter)"), nullptr);
-    const auto entries = log.entriesAt(alm::utils::ERROR);
+    const auto entries = log.entriesAt(alm::utils::kError);
     ASSERT_EQ(entries.size(), 2u) << "each request tries again";
     EXPECT_EQ(entries[0].message(), "Activation of component BrokenGreeter failed: BrokenGreeter cannot be built");
 }
@@ -114,8 +114,8 @@ TEST_F(GreeterBundleTest, AFailedCreationGivesNoObjectAndAnEntry) {
 TEST_F(GreeterBundleTest, AFailedActivationIsTriedAgainByTheNextRequest) {
     testsupport::LogCapture log;
     EXPECT_EQ(greeter("(component.name=flaky)"), nullptr);
-    ASSERT_EQ(log.entriesAt(alm::utils::ERROR).size(), 1u);
-    EXPECT_EQ(log.entriesAt(alm::utils::ERROR)[0].message(),
+    ASSERT_EQ(log.entriesAt(alm::utils::kError).size(), 1u);
+    EXPECT_EQ(log.entriesAt(alm::utils::kError)[0].message(),
               "Activation of component flaky failed: first activation fails");
     auto retried = greeter("(component.name=flaky)");
     ASSERT_NE(retried, nullptr);

@@ -47,7 +47,7 @@ TEST_F(FrameworkAccessTest, InstallsTheFolderBelowTheRootOnceAndSkipsBrokenBundl
     EXPECT_EQ(bundles[0].GetLocation(), library);
     EXPECT_EQ(bundles[0].GetState(), cppmicroservices::Bundle::STATE_ACTIVE);
     std::vector<std::string> failed;
-    for (const auto& entry : log.entriesAt(alm::utils::ERROR))
+    for (const auto& entry : log.entriesAt(alm::utils::kError))
         if (entry.logger == "FrameworkAccess") failed.push_back(entry.message());
     ASSERT_EQ(failed.size(), 2u);
     EXPECT_NE(failed[0].find("a_broken.so' cannot be loaded"), std::string::npos) << failed[0];
@@ -65,8 +65,8 @@ TEST_F(FrameworkAccessTest, InstallsTheFolderBelowTheRootOnceAndSkipsBrokenBundl
 TEST_F(FrameworkAccessTest, AMissingFolderGivesNoBundlesAndAWarning) {
     testsupport::LogCapture log;
     EXPECT_TRUE(access::installAndStart(u"no/such/folder").empty());
-    ASSERT_EQ(log.entriesAt(alm::utils::WARN).size(), 1u);
-    EXPECT_NE(log.entriesAt(alm::utils::WARN)[0].message().find("no/such/folder"), std::string::npos);
+    ASSERT_EQ(log.entriesAt(alm::utils::kWarn).size(), 1u);
+    EXPECT_NE(log.entriesAt(alm::utils::kWarn)[0].message().find("no/such/folder"), std::string::npos);
 }
 
 }  // namespace

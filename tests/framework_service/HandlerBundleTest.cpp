@@ -74,7 +74,7 @@ TEST_F(HandlerBundleTest, AServiceWhoseHookFailsIsObtainedButNotActivated) {
     auto service = fetch("(component.name=FailingHandlerService)");
     ASSERT_NE(service, nullptr);
     EXPECT_FALSE(service->isActivated());
-    const auto entries = log.entriesAt(alm::utils::FATAL);
+    const auto entries = log.entriesAt(alm::utils::kFatal);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].line, 35);
     EXPECT_EQ(entries[0].message(), "Error during service activation: FailingHandlerService, no licence");

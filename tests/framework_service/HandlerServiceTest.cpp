@@ -87,7 +87,7 @@ TEST_F(ActivateTest, AFailingHookIsLoggedAndLeavesTheServiceNotActivated) {
         const auto entries = log.entries();
         ASSERT_EQ(entries.size(), 1u) << c.label;
         EXPECT_EQ(entries[0].logger, "IHandlerService");
-        EXPECT_EQ(entries[0].level, alm::utils::FATAL);
+        EXPECT_EQ(entries[0].level, alm::utils::kFatal);
         EXPECT_EQ(entries[0].function, kActivate);
         EXPECT_EQ(entries[0].line, c.line) << c.label;
         EXPECT_EQ(entries[0].format, c.format) << c.label;

@@ -15,7 +15,7 @@ TEST(InstallationClash, EveryGetRaisesAndInstallsAnew) {
         EXPECT_MESSAGE(alm::HandlerServiceManager::get(), "alm:handler_services", "AlreadyExistingService",
                        {std::string("txt")});
         // Each attempt runs the whole installation again, both entries included.
-        const auto debug = testsupport::registryEntries(capture.entries(), alm::utils::DEBUG);
+        const auto debug = testsupport::registryEntries(capture.entries(), alm::utils::kDebug);
         ASSERT_EQ(debug.size(), 2u);
         EXPECT_EQ(std::get<std::uint64_t>(debug[1].args.at(0)), 2u);
     }

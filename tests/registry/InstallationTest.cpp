@@ -38,7 +38,7 @@ protected:
     std::shared_ptr<HandlerServiceManager> registry = HandlerServiceManager::get();
     testsupport::LogCapture capture;
 
-    std::vector<alm::utils::LogEntry> fatal() const { return registryEntries(capture.entries(), alm::utils::FATAL); }
+    std::vector<alm::utils::LogEntry> fatal() const { return registryEntries(capture.entries(), alm::utils::kFatal); }
     const alm::HandlerServiceMetaData* installed(const std::string& id) const {
         for (const auto& md : records)
             if (md.getID() == id) return &md;
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(Installed, InstallationWroteItsDebugEntriesAndOneErrorPerUnreadableComponent) {
-    const auto debug = registryEntries(installationEntries, alm::utils::DEBUG);
+    const auto debug = registryEntries(installationEntries, alm::utils::kDebug);
     ASSERT_EQ(debug.size(), 2u);
     EXPECT_EQ(debug[0].function, "alm::HandlerServiceManager::installServices()::<lambda()>");
     EXPECT_EQ(debug[0].line, 90);
@@ -59,7 +59,7 @@ TEST_F(Installed, InstallationWroteItsDebugEntriesAndOneErrorPerUnreadableCompon
     EXPECT_EQ(std::get<std::uint64_t>(debug[1].args.at(0)), 2u);
 
     // No implementation-class, an invalid type, a string, null, a flag that is no boolean.
-    const auto errors = registryEntries(installationEntries, alm::utils::ERROR);
+    const auto errors = registryEntries(installationEntries, alm::utils::kError);
     EXPECT_EQ(errors.size(), 5u);
     for (const auto& e : errors) {
         EXPECT_EQ(e.function, "");
@@ -165,7 +165,7 @@ TEST_F(Installed, ServiceKnownUnderAnotherComponentNameIsReturnedButNotCached) {
 
 TEST_F(Installed, ActivationThatCallsTheRegistryIsRefusedInsteadOfHanging) {
     EXPECT_EQ(registry->getService("ReentrantService"), nullptr);
-    const auto activation = capture.entriesAt(alm::utils::FATAL);
+    const auto activation = capture.entriesAt(alm::utils::kFatal);
     ASSERT_EQ(activation.size(), 2u);  // the service's own entry, then the registry's
     EXPECT_EQ(activation[0].line, 35);
     EXPECT_NE(std::get<std::string>(activation[0].args.at(1)).find("alm::HandlerServiceManager::isService"),
@@ -177,7 +177,7 @@ TEST_F(Installed, InvalidKeysAreAnsweredWithoutTheLockEvenDuringAnActivation) {
     auto service = registry->getServiceByType("invalid_keys");
     ASSERT_TRUE(service);
     EXPECT_TRUE(service->isActivated());
-    EXPECT_TRUE(capture.entriesAt(alm::utils::FATAL).empty());
+    EXPECT_TRUE(capture.entriesAt(alm::utils::kFatal).empty());
 }
 
 TEST_F(Installed, ComponentWhoseClassIsMissingCannotBeObtained) {

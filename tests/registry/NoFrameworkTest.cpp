@@ -19,14 +19,14 @@ TEST(WithoutFramework, UnfetchedKeysAreDroppedOnceAndCachedServicesStay) {
     EXPECT_EQ(registry->getService("MarkdownService"), nullptr);
     EXPECT_EQ(registry->getServiceByType("markdown"), nullptr);
     EXPECT_EQ(registry->getService("MarkdownService"), nullptr);
-    const auto fatal = testsupport::registryEntries(capture.entries(), alm::utils::FATAL);
+    const auto fatal = testsupport::registryEntries(capture.entries(), alm::utils::kFatal);
     ASSERT_EQ(fatal.size(), 2u);  // once per key
     EXPECT_EQ(std::get<std::string>(fatal[0].args.at(0)), "(component.name=MarkdownService)");
 
     // The extension's unfetched entry is dropped without an entry; the cached service remains.
     EXPECT_EQ(registry->getServicesByExtension("txt"), std::vector<alm::IHandlerService::SharedPtr>{text});
     EXPECT_TRUE(registry->isServiceByExtension("txt"));
-    EXPECT_EQ(testsupport::registryEntries(capture.entries(), alm::utils::FATAL).size(), 2u);
+    EXPECT_EQ(testsupport::registryEntries(capture.entries(), alm::utils::kFatal).size(), 2u);
     foundation::cppmicroservices::setFrameworkEnabled(true);
 }
 

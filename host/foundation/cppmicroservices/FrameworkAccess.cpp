@@ -64,7 +64,7 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     const std::filesystem::path directory(fl::i18n::to_string(path.generic_string()));
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error)) {
-        logger().log(alm::utils::WARN, "foundation::cppmicroservices::installAndStart", __LINE__,
+        logger().log(alm::utils::kWarn, "foundation::cppmicroservices::installAndStart", __LINE__,
                      "Bundle folder {0} does not exist.", directory.string());
         return {};
     }
@@ -77,7 +77,7 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
                 bundles.push_back(bundle);
             }
         } catch (const std::exception& e) {
-            logger().log(alm::utils::ERROR, "foundation::cppmicroservices::installAndStart", __LINE__,
+            logger().log(alm::utils::kError, "foundation::cppmicroservices::installAndStart", __LINE__,
                          "Bundle {0} was not installed: {1}", library, std::string(e.what()));
         }
     }
