@@ -20,12 +20,28 @@ if(ZQ_BUILD_FUZZERS)
   target_compile_options(zq_settings INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# zq_install_library(target): a shared library of the package, versioned from the project
+# version, installed with the exported targets; installed copies find their neighbours through
+# $ORIGIN. While the major version is 0, every minor version is a new ABI.
+function(zq_install_library target)
+  if(PROJECT_VERSION_MAJOR EQUAL 0)
+    set(soversion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+  else()
+    set(soversion ${PROJECT_VERSION_MAJOR})
+  endif()
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${soversion}
+                                             INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} EXPORT zqbrimvaleTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
 # zq_add_host_library(name SOURCES ... LIBS ...): a stand-in shared library whose headers
 # are found through host/ (for example <foundation/Exception.hpp>).
 function(zq_add_host_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/host)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/host>
+                                            $<INSTALL_INTERFACE:${ZQ_INSTALL_INCLUDEDIR}>)
+  zq_install_library(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE zq_settings)
 endfunction()
 
@@ -51,18 +67,5 @@ function(zq_add_fuzzer name)
   target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
-# zq_add_bundle(name SOURCES ... MANIFEST file LIBS ...): a bundle as the service framework loads
-# it, the shared library "name.so" with its manifest "name.manifest.json" beside it.
-function(zq_add_bundle name)
-  cmake_parse_arguments(ARG "" "MANIFEST" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} MODULE ${ARG_SOURCES})
-  # Relinking on a changed manifest copies it again.
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MANIFEST})
-  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zq_settings)
-  add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MANIFEST}
-            $<TARGET_FILE_DIR:${name}>/${name}.manifest.json)
-endfunction()
-
+include(cmake/zqbrimvaleBundle.cmake)
 include(cmake/Subdirs.cmake)

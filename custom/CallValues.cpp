@@ -1,4 +1,4 @@
-#include "custom/CallValues.hpp"
+#include "custom/internal/CallValues.hpp"
 
 #include <cmath>
 #include <stdexcept>

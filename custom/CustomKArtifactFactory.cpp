@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "custom/EvaluateSync.hpp"
+#include "custom/internal/EvaluateSync.hpp"
 #include "foundation/I18n.hpp"
-#include "framework/Text.hpp"
+#include "framework/internal/Text.hpp"
 
 namespace alm::services {
 

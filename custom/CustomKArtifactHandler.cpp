@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "custom/EvaluateSync.hpp"
+#include "custom/internal/EvaluateSync.hpp"
 
 namespace alm::services {
 

@@ -1,11 +1,11 @@
-#include "custom/EvaluateSync.hpp"
+#include "custom/internal/EvaluateSync.hpp"
 
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "custom/CallValues.hpp"
+#include "custom/internal/CallValues.hpp"
 #include "engine/CmdDistributor.hpp"
 #include "engine/DREV.hpp"
 #include "engine/RuntimeException.hpp"

@@ -1,8 +1,8 @@
 #include "framework/ArtifactFactory.hpp"
 
-#include "framework/GraphAccess.hpp"
 #include "framework/Messages.hpp"
-#include "framework/Text.hpp"
+#include "framework/internal/GraphAccess.hpp"
+#include "framework/internal/Text.hpp"
 
 namespace alm {
 

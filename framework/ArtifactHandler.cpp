@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "framework/ArtifactFactory.hpp"
-#include "framework/GraphAccess.hpp"
 #include "framework/HandlerServiceManager.hpp"
 #include "framework/Messages.hpp"
+#include "framework/internal/GraphAccess.hpp"
 
 namespace alm {
 

@@ -1,4 +1,4 @@
-#include "framework/GraphAccess.hpp"
+#include "framework/internal/GraphAccess.hpp"
 
 #include <stdexcept>
 #include <string>

@@ -10,9 +10,9 @@
 
 #include "alm_utils/Extension.hpp"
 #include "foundation/cppmicroservices/FrameworkAccess.hpp"
-#include "framework/HandlerServiceManagerLock.hpp"
 #include "framework/Messages.hpp"
-#include "framework/Text.hpp"
+#include "framework/internal/HandlerServiceManagerLock.hpp"
+#include "framework/internal/Text.hpp"
 
 namespace alm {
 namespace {

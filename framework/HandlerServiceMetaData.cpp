@@ -4,7 +4,7 @@
 
 #include "alm_utils/Extension.hpp"
 #include "framework/Messages.hpp"
-#include "framework/Text.hpp"
+#include "framework/internal/Text.hpp"
 
 namespace alm {
 namespace {

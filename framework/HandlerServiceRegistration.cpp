@@ -2,8 +2,8 @@
 // maps, in which a run-time service is cached with its object at once.
 #include "custom/CustomKHandlerService.hpp"
 #include "framework/HandlerServiceManager.hpp"
-#include "framework/HandlerServiceManagerLock.hpp"
 #include "framework/Messages.hpp"
+#include "framework/internal/HandlerServiceManagerLock.hpp"
 
 namespace alm {
 

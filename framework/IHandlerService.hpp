@@ -52,8 +52,10 @@ public:
     std::shared_ptr<TaskFactory> createTaskFactory(std::shared_ptr<gdb::Graph> graph);
 
 protected:
+    // The service's own activation work; the base does nothing.
     virtual void activateImpl(const ComponentContextPtr& context);
-    // The base definitions answer an empty pointer.
+    // Every service overrides both hooks. Their base definitions, reached only by an explicit call
+    // such as IHandlerService::createArtifactFactoryImpl(...), answer an empty pointer.
     virtual std::shared_ptr<ArtifactFactory> createArtifactFactoryImpl(const HandlerServiceMetaData& metaData,
                                                                        const ArtifactStorage& storage,
                                                                        std::shared_ptr<gdb::Graph> graph) = 0;

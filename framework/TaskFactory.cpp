@@ -4,9 +4,9 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
-#include "framework/GraphAccess.hpp"
 #include "framework/Messages.hpp"
-#include "framework/Text.hpp"
+#include "framework/internal/GraphAccess.hpp"
+#include "framework/internal/Text.hpp"
 
 namespace alm {
 namespace {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build/bench) and runs them; arguments go to Google Benchmark,
 # e.g. bash scripts/bench.sh --benchmark_filter=FirstLookup
+# Relative paths in them (--benchmark_out=file) are taken from the current folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+scripts="$(cd "$(dirname "$0")" && pwd)"
+case "${1:-}" in -h | --help) exec bash "$scripts/usage.sh" "$0" ;; esac
 
-bash scripts/install-deps.sh
+bash "$scripts/install-deps.sh"
 
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_WERROR=ON -DZQ_BUILD_BENCH=ON -DZQ_BUILD_TESTS=OFF >/dev/null
+build="$scripts/../build/bench"
+cmake -S "$scripts/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_WERROR=ON -DZQ_BUILD_BENCH=ON -DZQ_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zq_bench
 
 "$build/bench/zq_bench" "$@"

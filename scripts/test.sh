@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 sanitize=""
 while [ $# -gt 0 ]; do
   case "$1" in
+    -h | --help) exec bash scripts/usage.sh scripts/test.sh ;;
     --sanitize) sanitize="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac

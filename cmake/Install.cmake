@@ -1,0 +1,28 @@
+# The installed package: libraries, public headers below include/zqbrimvale/, the CMake package
+# (find_package(zqbrimvale) gives zqbrimvale::zqbrimvale and zq_add_bundle) and zqbrimvale.pc.
+include(CMakePackageConfigHelpers)
+
+# Headers that only the library's own sources include live in internal/ folders and stay out.
+install(DIRECTORY framework DESTINATION ${ZQ_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.hpp" PATTERN internal EXCLUDE)
+install(FILES custom/CustomKHandlerService.hpp DESTINATION ${ZQ_INSTALL_INCLUDEDIR}/custom)
+install(FILES bindings/ModuleEntry.hpp DESTINATION ${ZQ_INSTALL_INCLUDEDIR}/bindings)
+install(DIRECTORY host/ DESTINATION ${ZQ_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
+
+set(ZQ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/zqbrimvale)
+install(EXPORT zqbrimvaleTargets NAMESPACE zqbrimvale:: DESTINATION ${ZQ_INSTALL_CMAKEDIR})
+configure_package_config_file(cmake/zqbrimvaleConfig.cmake.in ${PROJECT_BINARY_DIR}/zqbrimvaleConfig.cmake
+                              INSTALL_DESTINATION ${ZQ_INSTALL_CMAKEDIR})
+# Before 1.0 a new minor version may break the interface.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zqbrimvaleConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/zqbrimvaleConfig.cmake ${PROJECT_BINARY_DIR}/zqbrimvaleConfigVersion.cmake
+              cmake/zqbrimvaleBundle.cmake
+        DESTINATION ${ZQ_INSTALL_CMAKEDIR})
+
+# The .pc file finds the prefix from its own place, so that an installation can be moved.
+cmake_path(APPEND CMAKE_INSTALL_LIBDIR pkgconfig OUTPUT_VARIABLE pc_dir)
+string(REGEX REPLACE "[^/]+" ".." pc_up "${pc_dir}")
+set(ZQ_PC_TO_PREFIX "/${pc_up}")
+configure_file(cmake/zqbrimvale.pc.in ${PROJECT_BINARY_DIR}/zqbrimvale.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zqbrimvale.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

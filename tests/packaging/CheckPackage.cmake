@@ -1,0 +1,53 @@
+# cmake -DBUILD_DIR=... -DPROJECT=... -DWORK=... -DLIBDIR=... -DGENERATOR=... -DCXX=... [-DFLAGS=...]
+#       -P CheckPackage.cmake
+# Installs BUILD_DIR into WORK/prefix, then builds PROJECT's bundle and host program against it
+# with CMake and with pkg-config, and runs each host on a sample ".csv" file.
+
+# Runs a command; a failure stops the test with the command and what it wrote.
+function(zq_run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}\nfailed with ${status}\n${out}\n${err}")
+  endif()
+  set(zq_out "${out}" PARENT_SCOPE)
+  set(zq_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# Runs the host of a build: it must find the bundle in its installation root and say so alone.
+function(zq_check_host host root)
+  zq_run(${host} ${root} ${WORK}/sample/data.csv)
+  if(NOT zq_out STREQUAL "CsvService created data.csv (csv_file)\n" OR NOT zq_err STREQUAL "")
+    message(FATAL_ERROR "${host}: unexpected output\n${zq_out}\n${zq_err}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(WRITE ${WORK}/sample/data.csv "a,b\n1,2\n")
+set(prefix ${WORK}/prefix)
+zq_run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(private framework/internal custom/internal)
+  if(EXISTS ${prefix}/include/zqbrimvale/${private})
+    message(FATAL_ERROR "internal headers were installed: ${private}")
+  endif()
+endforeach()
+
+# find_package(zqbrimvale) and zqbrimvale::zqbrimvale.
+zq_run(${CMAKE_COMMAND} -S ${PROJECT} -B ${WORK}/cmake -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+       "-DCMAKE_CXX_FLAGS=${FLAGS}" -DCMAKE_PREFIX_PATH=${prefix})
+zq_run(${CMAKE_COMMAND} --build ${WORK}/cmake -j 2)
+zq_check_host(${WORK}/cmake/csv_host ${WORK}/cmake/root)
+
+# pkg-config, with the compiler alone.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+zq_run(pkg-config --cflags --libs zqbrimvale)
+separate_arguments(pc_flags UNIX_COMMAND "${zq_out}")
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+set(services ${WORK}/pc/root/bin/plurnix/alm_services)
+file(MAKE_DIRECTORY ${services})
+zq_run(${CXX} -std=c++17 -shared -fPIC -fvisibility=hidden ${flags} ${PROJECT}/CsvService.cpp ${pc_flags}
+       -o ${services}/csv_service.so)
+file(COPY_FILE ${PROJECT}/csv_service.manifest.json ${services}/csv_service.manifest.json)
+zq_run(${CXX} -std=c++17 ${flags} ${PROJECT}/CsvHost.cpp ${pc_flags} -o ${WORK}/pc/csv_host)
+zq_check_host(${WORK}/pc/csv_host ${WORK}/pc/root)
+file(REMOVE_RECURSE ${WORK})
