@@ -299,4 +299,18 @@ TEST_P(InstallationFault, HostSurvivesKeepsTheGoodBundleAndReportsEachBadEntryOn
 INSTANTIATE_TEST_SUITE_P(Cases, InstallationFault, ::testing::ValuesIn(faultCases()),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+// Unlike a bad entry, a folder that cannot be listed leaves the installation, so get() fails.
+TEST(InstallationFaultFolder, FolderThatCannotBeListedFailsTheInstallation) {
+    const FaultCase fault{"UnlistableFolder", nullptr, {}, std::nullopt, {}, true};
+    Scene scene;
+    scene.add(HANDLER_SERVICE_BUNDLE, "good.so");
+    fs::permissions(scene.folder(), fs::perms::owner_write);
+    const auto child = testsupport::runInChild([&] { return installAndLookUp(fault, scene.folder().parent_path()); });
+    fs::permissions(scene.folder(), fs::perms::owner_all);
+    ASSERT_TRUE(child.exited()) << child.death() << "\n" << child.report;
+    const Parsed outcome(child.report);
+    if (outcome.facts.count("skip")) GTEST_SKIP() << outcome.facts.at("skip");
+    EXPECT_EQ(outcome.facts.at("get").rfind("threw: ", 0), 0u) << child.report;
+    EXPECT_NE(outcome.facts.at("get").find("Permission denied"), std::string::npos) << child.report;
+}
 }  // namespace

@@ -53,8 +53,10 @@ std::string number(std::uint64_t value) { return std::to_string(value); }
 
 std::string lastError() { return std::error_code(errno, std::system_category()).message(); }
 
-std::string pastTheEnd(const std::string& what, std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize) {
-    return what + " (offset " + number(offset) + ", " + number(length) + " bytes) reaches past the end of the file (" +
+// A part of the file, given by its offset and its extent ("N bytes", "N entries"), that the file does not hold.
+std::string pastTheEnd(const std::string& what, std::uint64_t offset, const std::string& extent,
+                       std::uint64_t fileSize) {
+    return what + " (offset " + number(offset) + ", " + extent + ") reaches past the end of the file (" +
            number(fileSize) + " bytes)";
 }
 
@@ -77,7 +79,7 @@ std::optional<std::string> checkSegments(const Elf64_Ehdr& header, std::uint64_t
     if (header.e_phnum == 0 || header.e_phnum == PN_XNUM)
         return "its program header count is " + number(header.e_phnum);
     if (!tableInside(header.e_phoff, header.e_phnum, sizeof(Elf64_Phdr), fileSize))
-        return pastTheEnd("its program header table", header.e_phoff, header.e_phnum * sizeof(Elf64_Phdr), fileSize);
+        return pastTheEnd("its program header table", header.e_phoff, number(header.e_phnum) + " entries", fileSize);
     std::vector<Elf64_Phdr> segments(header.e_phnum);
     if (!read(header.e_phoff, segments.data(), segments.size() * sizeof(Elf64_Phdr)))
         return std::string("its program header table cannot be read");
@@ -85,9 +87,9 @@ std::optional<std::string> checkSegments(const Elf64_Ehdr& header, std::uint64_t
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const auto& segment = segments[i];
         if (segment.p_type == PT_NULL) continue;
-        const std::string name = "its segment " + number(i) + " (type " + number(segment.p_type) + ")";
+        const std::string name = "its segment " + number(i) + " of type " + number(segment.p_type);
         if (!inside(segment.p_offset, segment.p_filesz, fileSize))
-            return pastTheEnd(name, segment.p_offset, segment.p_filesz, fileSize);
+            return pastTheEnd(name, segment.p_offset, number(segment.p_filesz) + " bytes", fileSize);
         if (segment.p_type != PT_LOAD) continue;
         loadable = true;
         if (segment.p_filesz > segment.p_memsz) return name + " has more bytes in the file than in memory";
@@ -105,7 +107,7 @@ std::optional<std::string> checkSections(const Elf64_Ehdr& header, std::uint64_t
     if (header.e_shentsize != sizeof(Elf64_Shdr))
         return "its section header entry size is " + number(header.e_shentsize);
     if (!tableInside(header.e_shoff, 1, sizeof(Elf64_Shdr), fileSize))
-        return pastTheEnd("its section header table", header.e_shoff, sizeof(Elf64_Shdr), fileSize);
+        return pastTheEnd("its section header table", header.e_shoff, "1 entry", fileSize);
     Elf64_Shdr first;
     if (!read(header.e_shoff, &first, sizeof first)) return std::string("its section header table cannot be read");
     // With many sections the real count and string table index are kept in the first entry.
@@ -113,7 +115,7 @@ std::optional<std::string> checkSections(const Elf64_Ehdr& header, std::uint64_t
     const std::uint64_t names = header.e_shstrndx != SHN_XINDEX ? header.e_shstrndx : first.sh_link;
     if (count == 0) return std::string("its section header table has no entries");
     if (!tableInside(header.e_shoff, count, sizeof(Elf64_Shdr), fileSize))
-        return pastTheEnd("its section header table", header.e_shoff, count * sizeof(Elf64_Shdr), fileSize);
+        return pastTheEnd("its section header table", header.e_shoff, number(count) + " entries", fileSize);
     if (names >= count) return "its section name table index " + number(names) + " is not a section";
     std::vector<Elf64_Shdr> chunk;
     for (std::uint64_t start = 0; start < count; start += chunk.size()) {
@@ -124,7 +126,8 @@ std::optional<std::string> checkSections(const Elf64_Ehdr& header, std::uint64_t
             const auto& section = chunk[i];
             if (section.sh_type == SHT_NULL || section.sh_type == SHT_NOBITS) continue;
             if (!inside(section.sh_offset, section.sh_size, fileSize))
-                return pastTheEnd("its section " + number(start + i), section.sh_offset, section.sh_size, fileSize);
+                return pastTheEnd("its section " + number(start + i), section.sh_offset,
+                                  number(section.sh_size) + " bytes", fileSize);
         }
     }
     return std::nullopt;
