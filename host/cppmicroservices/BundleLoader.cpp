@@ -13,6 +13,7 @@
 #include "cppmicroservices/Constants.h"
 #include "cppmicroservices/zq/BundleComponents.hpp"
 #include "cppmicroservices/zq/BundleFormat.hpp"
+#include "cppmicroservices/zq/ElfCheck.hpp"
 
 namespace cppmicroservices::detail {
 namespace {
@@ -71,22 +72,29 @@ AnyMap readManifest(const std::string& path) {
     return any_cast<AnyMap>(document);
 }
 
+[[noreturn]] void refuseLibrary(const std::string& location, const std::string& reason) {
+    throw std::runtime_error("Bundle library '" + location + "' cannot be loaded: " + reason);
+}
+
 // Loads the library for the process's lifetime: objects that its code made may outlive the bundle.
+// Its headers are checked first, since the dynamic loader maps whatever they describe.
 std::shared_ptr<zq::ComponentRegistry> loadLibrary(const std::string& location) {
+    if (auto problem = zq::ElfLibraryProblem(location)) refuseLibrary(location, *problem);
     void* handle = dlopen(location.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
-        throw std::runtime_error("Bundle library '" + location +
-                                 "' cannot be loaded: " + (reason ? reason : "unknown"));
+        refuseLibrary(location, reason ? reason : "unknown");
     }
     auto classes = std::make_shared<zq::ComponentRegistry>();
     using RegisterFunction = void (*)(zq::ComponentRegistry&);
     if (auto registerClasses = reinterpret_cast<RegisterFunction>(dlsym(handle, ZQ_BUNDLE_COMPONENTS_SYMBOL))) {
+        const std::string failed = "Bundle library '" + location + "' failed to register its components: ";
         try {
             registerClasses(*classes);
         } catch (const std::exception& e) {
-            throw std::runtime_error("Bundle library '" + location +
-                                     "' failed to register its components: " + e.what());
+            throw std::runtime_error(failed + e.what());
+        } catch (...) {
+            throw std::runtime_error(failed + "unknown exception");
         }
     }
     return classes;

@@ -32,13 +32,53 @@ const alm::utils::Logger& logger() {
     return instance;
 }
 
-std::vector<std::string> bundleLibraries(const std::filesystem::path& folder) {
-    std::vector<std::string> libraries;
+const char* const kInstallFunction = "foundation::cppmicroservices::installAndStart";
+
+void logNotInstalled(int line, const std::string& library, const std::string& reason) {
+    logger().log(alm::utils::kError, kInstallFunction, line, "Bundle {0} was not installed: {1}", library, reason);
+}
+
+// A "*.so" entry of the folder, and why it cannot be a bundle library when it cannot.
+struct LibraryEntry {
+    std::string path;
+    std::string problem;
+};
+
+// Each entry is looked at on its own: one whose status cannot be read (a link loop, a dangling
+// link, no permission) is reported, not fatal to the rest. Only a folder that cannot be listed throws.
+std::vector<LibraryEntry> bundleLibraries(const std::filesystem::path& folder) {
+    std::vector<LibraryEntry> libraries;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".so") libraries.push_back(entry.path().string());
+        if (entry.path().extension() != ".so") continue;
+        std::error_code error;
+        const auto status = std::filesystem::status(entry.path(), error);
+        std::string problem;
+        if (error)
+            problem = "its file status cannot be read: " + error.message();
+        else if (!std::filesystem::is_regular_file(status))
+            problem = "it is not a regular file";
+        libraries.push_back({entry.path().string(), std::move(problem)});
     }
-    std::sort(libraries.begin(), libraries.end());
+    std::sort(libraries.begin(), libraries.end(),
+              [](const LibraryEntry& a, const LibraryEntry& b) { return a.path < b.path; });
     return libraries;
+}
+
+// Warns when the folder is not a usable folder; gives whether it is one.
+bool isBundleFolder(const std::filesystem::path& directory) {
+    std::error_code error;
+    const auto status = std::filesystem::status(directory, error);
+    if (std::filesystem::is_directory(status)) return true;
+    if (status.type() == std::filesystem::file_type::not_found)
+        logger().log(alm::utils::kWarn, kInstallFunction, __LINE__, "Bundle folder {0} does not exist.",
+                     directory.string());
+    else if (error)
+        logger().log(alm::utils::kWarn, kInstallFunction, __LINE__, "Bundle folder {0} cannot be read: {1}.",
+                     directory.string(), error.message());
+    else
+        logger().log(alm::utils::kWarn, kInstallFunction, __LINE__, "Bundle folder {0} is not a folder.",
+                     directory.string());
+    return false;
 }
 
 }  // namespace
@@ -62,23 +102,23 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     if (!framework) return {};
     const auto path = getInstallationRoot() / folder;
     const std::filesystem::path directory(fl::i18n::to_string(path.generic_string()));
-    std::error_code error;
-    if (!std::filesystem::is_directory(directory, error)) {
-        logger().log(alm::utils::kWarn, "foundation::cppmicroservices::installAndStart", __LINE__,
-                     "Bundle folder {0} does not exist.", directory.string());
-        return {};
-    }
+    if (!isBundleFolder(directory)) return {};
     std::vector<::cppmicroservices::Bundle> bundles;
     auto context = framework->GetBundleContext();
     for (const auto& library : bundleLibraries(directory)) {
+        if (!library.problem.empty()) {
+            logNotInstalled(__LINE__, library.path, library.problem);
+            continue;
+        }
         try {
-            for (auto& bundle : context.InstallBundles(library)) {
+            for (auto& bundle : context.InstallBundles(library.path)) {
                 bundle.Start();
                 bundles.push_back(bundle);
             }
         } catch (const std::exception& e) {
-            logger().log(alm::utils::kError, "foundation::cppmicroservices::installAndStart", __LINE__,
-                         "Bundle {0} was not installed: {1}", library, std::string(e.what()));
+            logNotInstalled(__LINE__, library.path, e.what());
+        } catch (...) {
+            logNotInstalled(__LINE__, library.path, "unknown exception");
         }
     }
     return bundles;

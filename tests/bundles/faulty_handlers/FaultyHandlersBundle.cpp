@@ -1,0 +1,35 @@
+// Handler services that fail in every way a component's own code can: a constructor that throws when
+// the service is first requested, one that throws at start (an immediate component), an activation
+// that throws; and, built with ZQ_FAULTY_REGISTRATION, a library whose registration throws.
+#include <stdexcept>
+
+#include "bundles/handler_service/PlainHandlerService.hpp"
+#include "cppmicroservices/zq/BundleComponents.hpp"
+
+namespace {
+
+class ConstructorFaultService : public testsupport::PlainHandlerService {
+public:
+    ConstructorFaultService() { throw std::runtime_error("ConstructorFaultService cannot be built"); }
+};
+
+class ImmediateFaultService : public testsupport::PlainHandlerService {
+public:
+    ImmediateFaultService() { throw std::logic_error("ImmediateFaultService cannot be built"); }
+};
+
+class ActivationFaultService : public testsupport::PlainHandlerService {
+protected:
+    void activateImpl(const ComponentContextPtr&) override { throw std::runtime_error("no licence"); }
+};
+
+}  // namespace
+
+ZQ_BUNDLE_COMPONENTS(registry) {
+#ifdef ZQ_FAULTY_REGISTRATION
+    throw 42;  // not even a std::exception
+#endif
+    registry.Add<ConstructorFaultService, alm::IHandlerService>("ConstructorFaultService");
+    registry.Add<ImmediateFaultService, alm::IHandlerService>("ImmediateFaultService");
+    registry.Add<ActivationFaultService, alm::IHandlerService>("ActivationFaultService");
+}
