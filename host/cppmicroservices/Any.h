@@ -45,7 +45,7 @@ struct WriteFormat {
     }
 };
 
-// The JSON form's separators: a line break and the indentation of the format's level when indented.
+// In the indented JSON form, a line break and the indentation of the format's level; else nothing.
 HOST_EXPORT void WriteBreak(std::ostream& os, const WriteFormat& format);
 // Writes an Any in place, so that nested values are written in one pass.
 HOST_EXPORT void WriteAny(std::ostream& os, const Any& value, const WriteFormat& format);
