@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -202,7 +203,7 @@ TEST(ManifestReader, NestingDeeperThanTheLimitIsRefused) {
     }
 }
 
-TEST(ManifestReader, AFileLargerThanTheLimitIsRefused) {
+TEST(ManifestReader, FilesLargerThanTheLimitOrNotRegularAreRefused) {
     constexpr std::size_t limit = cppmicroservices::zq::kMaxManifestSize;
     ASSERT_EQ(limit, 4u * 1024 * 1024);
     testsupport::BundleFolder folder;
@@ -210,11 +211,23 @@ TEST(ManifestReader, AFileLargerThanTheLimitIsRefused) {
     const std::string atLimit = folder.write("at_limit.json", manifest + std::string(limit - manifest.size(), ' '));
     EXPECT_EQ(cppmicroservices::zq::ReadManifest(atLimit).size(), 1u);
     const std::string above = folder.write("above.json", manifest + std::string(limit + 1 - manifest.size(), ' '));
-    try {
-        cppmicroservices::zq::ReadManifest(above);
-        ADD_FAILURE() << "accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), "Bundle manifest '" + above + "' is larger than the limit of 4194304 bytes");
+    folder.write("folder.json/inside", "");
+    const std::string pipe = (folder.root() / "pipe.json").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path, reason;
+    } cases[] = {
+        {above, "is larger than the limit of 4194304 bytes"},
+        {(folder.root() / "folder.json").string(), "is not a regular file"},
+        {pipe, "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            cppmicroservices::zq::ReadManifest(c.path);
+            ADD_FAILURE() << "accepted " << c.path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "Bundle manifest '" + c.path + "' " + c.reason);
+        }
     }
 }
 

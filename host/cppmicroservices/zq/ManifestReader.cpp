@@ -112,9 +112,13 @@ std::string subjectOf(const std::string& path) { return "Bundle manifest '" + pa
                              " bytes");
 }
 
-// The file's text, read only as far as the size limit allows.
+// The file's text, read only as far as the size limit allows. A folder, a device or a pipe is
+// refused before it is opened (opening a pipe would wait for a writer).
 std::string readFile(const std::string& path) {
     std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!error && status.type() != std::filesystem::file_type::regular)
+        throw std::runtime_error(subjectOf(path) + " is not a regular file");
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > kMaxManifestSize) throwTooLarge(path);
     std::ifstream in(path, std::ios::binary);
