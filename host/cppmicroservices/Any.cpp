@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 namespace cppmicroservices {
 namespace detail {
 
@@ -79,6 +77,22 @@ void WriteNumber(std::ostream& os, long double value, bool json) {
     os << std::string(text, end);
 }
 
+void WriteBreak(std::ostream& os, const WriteFormat& format) {
+    if (format.indent <= 0) return;
+    os << '\n';
+    for (int i = 0; i < format.indent * format.level; ++i) os << ' ';
+}
+
+void WriteAny(std::ostream& os, const Any& value, const WriteFormat& format) {
+    if (value.fContent) {
+        value.fContent->Write(os, format);
+    } else if (format.json) {
+        os << "null";
+    } else if (format.strict) {
+        throw std::logic_error("empty any");
+    }
+}
+
 }  // namespace detail
 
 const char* BadAnyCastException::what() const noexcept {
@@ -88,25 +102,30 @@ const char* BadAnyCastException::what() const noexcept {
 }
 
 std::string Any::ToString() const {
-    if (Empty()) throw std::logic_error("empty any");
-    return ToStringNoExcept();
-}
-
-std::string Any::ToStringNoExcept() const {
-    if (Empty()) return {};
     std::ostringstream text;
-    fContent->Write(text, false);
+    detail::WriteAny(text, *this, detail::WriteFormat{});
     return text.str();
 }
 
-std::string Any::ToJSON(bool prettyPrint) const {
-    if (Empty()) return "null";
-    std::ostringstream text;
-    fContent->Write(text, true);
-    if (!prettyPrint) return text.str();
-    return nlohmann::json::parse(text.str()).dump(4);
+std::string Any::ToStringNoExcept() const noexcept {
+    try {
+        std::ostringstream text;
+        detail::WriteFormat format;
+        format.strict = false;
+        detail::WriteAny(text, *this, format);
+        return text.str();
+    } catch (...) {
+        return {};
+    }
 }
 
-std::ostream& operator<<(std::ostream& os, const Any& any) { return os << any.ToStringNoExcept(); }
+std::string Any::ToJSON(bool prettyPrint) const {
+    std::ostringstream text;
+    detail::WriteFormat format;
+    format.json = true;
+    format.indent = prettyPrint ? 4 : 0;
+    detail::WriteAny(text, *this, format);
+    return text.str();
+}
 
 }  // namespace cppmicroservices

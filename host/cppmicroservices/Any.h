@@ -31,11 +31,29 @@ HOST_EXPORT void WriteNumber(std::ostream& os, long long value);
 HOST_EXPORT void WriteNumber(std::ostream& os, unsigned long long value);
 HOST_EXPORT void WriteNumber(std::ostream& os, long double value, bool json);
 
+// How a value is written: its text form, or its JSON form, compact or indented by a number of
+// blanks a level. The text form of an empty Any raises std::logic_error when strict, else is empty.
+struct WriteFormat {
+    bool json = false;
+    bool strict = true;
+    int indent = 0;
+    int level = 0;
+    WriteFormat Inner() const {
+        WriteFormat inner = *this;
+        ++inner.level;
+        return inner;
+    }
+};
+
+// In the indented JSON form, a line break and the indentation of the format's level; else nothing.
+HOST_EXPORT void WriteBreak(std::ostream& os, const WriteFormat& format);
+// Writes an Any in place, so that nested values are written in one pass.
+HOST_EXPORT void WriteAny(std::ostream& os, const Any& value, const WriteFormat& format);
+
 template <class T, class = void>
-struct IsStringKeyedMap : std::false_type {};
+struct IsMap : std::false_type {};
 template <class T>
-struct IsStringKeyedMap<T, std::void_t<typename T::key_type, typename T::mapped_type>>
-    : std::is_same<typename T::key_type, std::string> {};
+struct IsMap<T, std::void_t<typename T::key_type, typename T::mapped_type>> : std::true_type {};
 
 template <class T, class = void>
 struct IsRange : std::false_type {};
@@ -56,44 +74,53 @@ struct IsEqualityComparable<T, std::void_t<decltype(std::declval<const T&>() == 
     : std::true_type {};
 
 template <class T>
-void WriteValue(std::ostream& os, const T& value, bool json);
+void WriteValue(std::ostream& os, const T& value, const WriteFormat& format);
 
-template <class Map>
-void WriteMap(std::ostream& os, const Map& map, bool json) {
-    os << '{';
+// Writes the elements of a map or a range between its brackets, each through writeOne.
+template <class Container, class WriteOne>
+void WriteContainer(std::ostream& os, const Container& container, const WriteFormat& format, char open, char close,
+                    WriteOne writeOne) {
+    os << open;
+    const WriteFormat inner = format.Inner();
     bool first = true;
-    for (const auto& entry : map) {
-        if (!first) os << (json ? "," : ", ");
+    for (const auto& element : container) {
+        if (!first) os << (format.json ? "," : ", ");
+        if (format.json) WriteBreak(os, inner);
         first = false;
-        if (json) {
-            WriteJSONString(os, entry.first);
-            os << ':';
-        } else {
-            os << entry.first << " : ";
-        }
-        WriteValue(os, entry.second, json);
+        writeOne(element, inner);
     }
-    os << '}';
+    if (!first && format.json) WriteBreak(os, format);
+    os << close;
 }
 
-template <class Range>
-void WriteRange(std::ostream& os, const Range& range, bool json) {
-    os << '[';
-    bool first = true;
-    for (const auto& element : range) {
-        if (!first) os << (json ? "," : ", ");
-        first = false;
-        WriteValue(os, element, json);
-    }
-    os << ']';
+// Maps are written with their keys in text form; JSON keys are always strings.
+template <class Map>
+void WriteMap(std::ostream& os, const Map& map, const WriteFormat& format) {
+    WriteContainer(os, map, format, '{', '}', [&os](const auto& entry, const WriteFormat& inner) {
+        using Key = std::decay_t<decltype(entry.first)>;
+        if (!inner.json) {
+            WriteValue(os, entry.first, inner);
+            os << " : ";
+        } else {
+            if constexpr (std::is_same_v<Key, std::string>) {
+                WriteJSONString(os, entry.first);
+            } else {
+                std::ostringstream key;
+                WriteValue(key, entry.first, WriteFormat{});
+                WriteJSONString(os, key.str());
+            }
+            os << (inner.indent > 0 ? ": " : ":");
+        }
+        WriteValue(os, entry.second, inner);
+    });
 }
 
 // Writes one value in its text or JSON form. Types without a form of their own are written as
 // their stream output, or their type name, and as a JSON string of that text.
 template <class T>
-void WriteValue(std::ostream& os, const T& value, bool json) {
+void WriteValue(std::ostream& os, const T& value, const WriteFormat& format) {
     if constexpr (std::is_same_v<T, std::string>) {
-        if (json) {
+        if (format.json) {
             WriteJSONString(os, value);
         } else {
             os << value;
@@ -105,13 +132,14 @@ void WriteValue(std::ostream& os, const T& value, bool json) {
     } else if constexpr (std::is_integral_v<T>) {
         WriteNumber(os, static_cast<unsigned long long>(value));
     } else if constexpr (std::is_floating_point_v<T>) {
-        WriteNumber(os, static_cast<long double>(value), json);
+        WriteNumber(os, static_cast<long double>(value), format.json);
     } else if constexpr (std::is_same_v<T, Any>) {
-        os << (json ? value.ToJSON() : value.ToString());
-    } else if constexpr (IsStringKeyedMap<T>::value) {
-        WriteMap(os, value, json);
+        WriteAny(os, value, format);
+    } else if constexpr (IsMap<T>::value) {
+        WriteMap(os, value, format);
     } else if constexpr (IsRange<T>::value) {
-        WriteRange(os, value, json);
+        WriteContainer(os, value, format, '[', ']',
+                       [&os](const auto& element, const WriteFormat& inner) { WriteValue(os, element, inner); });
     } else {
         std::ostringstream text;
         if constexpr (IsStreamable<T>::value) {
@@ -119,7 +147,7 @@ void WriteValue(std::ostream& os, const T& value, bool json) {
         } else {
             text << GetDemangledName(typeid(T));
         }
-        if (json) {
+        if (format.json) {
             WriteJSONString(os, text.str());
         } else {
             os << text.str();
@@ -134,6 +162,10 @@ public:
     Any() = default;
     template <typename ValueType, typename = std::enable_if_t<!std::is_same_v<std::decay_t<ValueType>, Any>>>
     Any(const ValueType& value) : fContent(new Holder<ValueType>(value)) {}
+    // Takes a temporary value over without copying it (a whole tree of nested values, for example).
+    template <typename ValueType, typename = std::enable_if_t<!std::is_reference_v<ValueType> &&
+                                                              !std::is_same_v<std::remove_cv_t<ValueType>, Any>>>
+    Any(ValueType&& value) : fContent(new Holder<ValueType>(std::move(value))) {}
     Any(const Any& other) : fContent(other.fContent ? other.fContent->Clone() : nullptr) {}
     Any(Any&& other) noexcept = default;
     ~Any() = default;
@@ -148,6 +180,12 @@ public:
         Any(rhs).Swap(*this);
         return *this;
     }
+    template <typename ValueType, typename = std::enable_if_t<!std::is_reference_v<ValueType> &&
+                                                              !std::is_same_v<std::remove_cv_t<ValueType>, Any>>>
+    Any& operator=(ValueType&& rhs) {
+        Any(std::move(rhs)).Swap(*this);
+        return *this;
+    }
 
     Any& Swap(Any& rhs) noexcept {
         std::swap(fContent, rhs.fContent);
@@ -158,9 +196,10 @@ public:
     // typeid(void) when empty.
     const std::type_info& Type() const { return fContent ? fContent->Type() : typeid(void); }
 
-    // The text form; std::logic_error when empty.
+    // The text form; std::logic_error when this or a value nested in it is empty.
     std::string ToString() const;
-    std::string ToStringNoExcept() const;
+    // The text form, empty for empty values; never throws (an empty text when writing fails).
+    std::string ToStringNoExcept() const noexcept;
     // The JSON form; "null" when empty. With prettyPrint the text is indented by four blanks a level.
     std::string ToJSON(bool prettyPrint = false) const;
 
@@ -178,16 +217,19 @@ private:
         virtual ~Placeholder() = default;
         virtual const std::type_info& Type() const = 0;
         virtual std::unique_ptr<Placeholder> Clone() const = 0;
-        virtual void Write(std::ostream& os, bool json) const = 0;
+        virtual void Write(std::ostream& os, const detail::WriteFormat& format) const = 0;
         virtual bool Equals(const Any& other) const = 0;
     };
 
     template <typename ValueType>
     struct Holder : Placeholder {
         explicit Holder(const ValueType& value) : held(value) {}
+        explicit Holder(ValueType&& value) : held(std::move(value)) {}
         const std::type_info& Type() const override { return typeid(ValueType); }
         std::unique_ptr<Placeholder> Clone() const override { return std::make_unique<Holder>(held); }
-        void Write(std::ostream& os, bool json) const override { detail::WriteValue(os, held, json); }
+        void Write(std::ostream& os, const detail::WriteFormat& format) const override {
+            detail::WriteValue(os, held, format);
+        }
         bool Equals(const Any& other) const override {
             if constexpr (detail::IsEqualityComparable<ValueType>::value) {
                 return other == held;
@@ -200,6 +242,7 @@ private:
 
     template <typename ValueType>
     friend ValueType* any_cast(Any* operand);
+    friend void detail::WriteAny(std::ostream& os, const Any& value, const detail::WriteFormat& format);
 
     std::unique_ptr<Placeholder> fContent;
 };
@@ -269,6 +312,11 @@ bool Any::operator==(const ValueType& value) const {
     }
 }
 
-HOST_EXPORT std::ostream& operator<<(std::ostream& os, const Any& any);
+// The text form, as ToStringNoExcept gives it. A template, so that no other value reaches it by
+// converting to Any (which would write that value again, without end).
+template <typename T, typename = std::enable_if_t<std::is_same_v<T, Any>>>
+std::ostream& operator<<(std::ostream& os, const T& any) {
+    return os << any.ToStringNoExcept();
+}
 
 }  // namespace cppmicroservices

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cppmicroservices/AnyMap.h"
+#include "cppmicroservices/zq/ManifestReader.hpp"
 
 namespace cppmicroservices::zq {
 class ComponentRegistry;
@@ -18,13 +19,9 @@ struct LoadedBundle {
     std::shared_ptr<zq::ComponentRegistry> classes;
 };
 
-// Reads and parses a JSON text into Any values: objects become AnyMap (keys without regard to
-// case), arrays std::vector<Any>, integers int (or long long when larger), other numbers double,
-// null an empty Any.
-Any ParseJSON(const std::string& text);
-
 // Loads the library and takes the headers from the manifest given, or from the manifest file
-// when that is empty. std::runtime_error naming the file that is missing or unusable.
+// when that is empty (see zq::ReadManifest). std::runtime_error naming the file that is missing
+// or unusable.
 LoadedBundle LoadBundle(const std::string& location, const AnyMap& manifest);
 
 }  // namespace cppmicroservices::detail

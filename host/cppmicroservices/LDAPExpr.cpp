@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace cppmicroservices::detail {
@@ -33,19 +35,28 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+// Reads the filter value as a number of the property's type; a value outside that type's range
+// does not parse.
 template <class Number>
 bool parseNumber(const std::string& text, Number& out) {
+    using Limits = std::numeric_limits<Number>;
     const std::string t = trimmed(text);
     if (t.empty()) return false;
     try {
         std::size_t used = 0;
         if constexpr (std::is_floating_point_v<Number>) {
-            out = static_cast<Number>(std::stold(t, &used));
+            const long double value = std::stold(t, &used);
+            if (std::isfinite(value) && (value < Limits::lowest() || value > Limits::max())) return false;
+            out = static_cast<Number>(value);
         } else if constexpr (std::is_signed_v<Number>) {
-            out = static_cast<Number>(std::stoll(t, &used));
+            const long long value = std::stoll(t, &used);
+            if (value < Limits::min() || value > Limits::max()) return false;
+            out = static_cast<Number>(value);
         } else {
             if (t.front() == '-') return false;
-            out = static_cast<Number>(std::stoull(t, &used));
+            const unsigned long long value = std::stoull(t, &used);
+            if (value > Limits::max()) return false;
+            out = static_cast<Number>(value);
         }
         return used == t.size();
     } catch (const std::exception&) {
@@ -117,6 +128,9 @@ private:
     }
 
     std::shared_ptr<const LDAPExpr> ParseFilter() {
+        if (fDepth == LDAPExpr::kMaxDepth)
+            Fail("filters nested deeper than the limit of " + std::to_string(LDAPExpr::kMaxDepth) + " levels");
+        const DepthGuard level(fDepth);
         Expect('(');
         SkipWhite();
         auto expr = std::make_shared<LDAPExpr>();
@@ -211,8 +225,17 @@ private:
         }
     }
 
+    struct DepthGuard {
+        explicit DepthGuard(std::size_t& depth) : fDepth(++depth) {}
+        ~DepthGuard() { --fDepth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        std::size_t& fDepth;
+    };
+
     const std::string& fText;
     std::size_t fPos = 0;
+    std::size_t fDepth = 0;
 };
 
 std::shared_ptr<const LDAPExpr> LDAPExpr::Parse(const std::string& text) { return LDAPParser(text).ParseAll(); }
@@ -234,11 +257,23 @@ bool LDAPExpr::Evaluate(const Lookup& lookup) const {
 }
 
 bool LDAPExpr::Compare(const Any& property) const {
-    if (property.Type() == typeid(std::string)) return CompareText(ref_any_cast<std::string>(property));
-    if (property.Type() == typeid(std::vector<Any>)) {
-        const auto& list = ref_any_cast<std::vector<Any>>(property);
-        return std::any_of(list.begin(), list.end(), [&](const Any& e) { return !e.Empty() && Compare(e); });
+    // Nested lists are walked with a stack of their own: a property's depth is not bounded here.
+    std::vector<const Any*> pending{&property};
+    while (!pending.empty()) {
+        const Any* value = pending.back();
+        pending.pop_back();
+        if (const auto* list = any_cast<std::vector<Any>>(value)) {
+            for (const Any& element : *list)
+                if (!element.Empty()) pending.push_back(&element);
+        } else if (CompareValue(*value)) {
+            return true;
+        }
     }
+    return false;
+}
+
+bool LDAPExpr::CompareValue(const Any& property) const {
+    if (property.Type() == typeid(std::string)) return CompareText(ref_any_cast<std::string>(property));
     if (property.Type() == typeid(std::vector<std::string>)) {
         const auto& list = ref_any_cast<std::vector<std::string>>(property);
         return std::any_of(list.begin(), list.end(), [&](const std::string& e) { return CompareText(e); });
@@ -288,31 +323,41 @@ bool LDAPExpr::CompareText(const std::string& text) const {
 }
 
 std::string LDAPExpr::ToString() const {
+    std::string out;
+    Write(out);
+    return out;
+}
+
+void LDAPExpr::Write(std::string& out) const {
     switch (fOp) {
         case Op::And:
         case Op::Or:
-        case Op::Not: {
-            std::string out = fOp == Op::And ? "(&" : fOp == Op::Or ? "(|" : "(!";
-            for (const auto& child : fChildren) out += child->ToString();
-            return out + ")";
-        }
+        case Op::Not:
+            out += fOp == Op::And ? "(&" : fOp == Op::Or ? "(|" : "(!";
+            for (const auto& child : fChildren) child->Write(out);
+            out += ')';
+            return;
         case Op::Present:
-            return "(" + fAttribute + "=*)";
-        case Op::Substring: {
-            std::string out = "(" + fAttribute + "=";
+            out += "(" + fAttribute + "=*)";
+            return;
+        case Op::Substring:
+            out += "(" + fAttribute + "=";
             for (std::size_t i = 0; i < fPieces.size(); ++i) out += (i == 0 ? "" : "*") + escaped(fPieces[i]);
-            return out + ")";
-        }
+            out += ')';
+            return;
         case Op::Equal:
-            return "(" + fAttribute + "=" + escaped(fValue) + ")";
+            out += "(" + fAttribute + "=" + escaped(fValue) + ")";
+            return;
         case Op::Approx:
-            return "(" + fAttribute + "~=" + escaped(fValue) + ")";
+            out += "(" + fAttribute + "~=" + escaped(fValue) + ")";
+            return;
         case Op::GreaterEq:
-            return "(" + fAttribute + ">=" + escaped(fValue) + ")";
+            out += "(" + fAttribute + ">=" + escaped(fValue) + ")";
+            return;
         case Op::LessEq:
-            return "(" + fAttribute + "<=" + escaped(fValue) + ")";
+            out += "(" + fAttribute + "<=" + escaped(fValue) + ")";
+            return;
     }
-    return {};
 }
 
 }  // namespace cppmicroservices::detail

@@ -3,6 +3,8 @@
 #include <list>
 #include <map>
 #include <set>
+#include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +53,7 @@ TEST(AnyJSON, EveryKindReadsBackAsTheSameJSON) {
         json parsed;
         ASSERT_NO_THROW(parsed = json::parse(text)) << c.label << ": " << text;
         EXPECT_EQ(parsed, c.expected) << c.label << ": " << text;
-        EXPECT_EQ(json::parse(c.value.ToJSON(true)), c.expected) << c.label << " (pretty)";
+        EXPECT_EQ(c.value.ToJSON(true), c.expected.dump(4)) << c.label << " (pretty)";
     }
 }
 
@@ -74,6 +76,41 @@ TEST(AnyText, ToStringOfValuesAndEmpty) {
     EXPECT_EQ(Any(std::vector<Any>{Any(1), Any(std::string("b"))}).ToString(), "[1, b]");
     EXPECT_THROW(Any().ToString(), std::logic_error);
     EXPECT_EQ(Any().ToStringNoExcept(), "");
+}
+
+struct Unprintable {};
+
+TEST(AnyText, NestedEmptyValuesAndMapsOfAnyKey) {
+    const Any withEmpty(std::vector<Any>{Any(1), Any()});
+    EXPECT_THROW(withEmpty.ToString(), std::logic_error);
+    EXPECT_EQ(withEmpty.ToStringNoExcept(), "[1, ]");
+    std::ostringstream streamed;
+    streamed << withEmpty;
+    EXPECT_EQ(streamed.str(), "[1, ]");
+
+    const Any intKeys(std::map<int, Any>{{1, Any(2)}, {3, Any(std::string("x"))}});
+    EXPECT_EQ(intKeys.ToString(), "{1 : 2, 3 : x}");
+    EXPECT_EQ(json::parse(intKeys.ToJSON()), (json{{"1", 2}, {"3", "x"}}));
+    EXPECT_EQ(Any(std::map<double, bool>{{0.5, true}}).ToJSON(), R"({"0.5":true})");
+
+    // Values without a form of their own never reach Any's stream output through its constructor.
+    EXPECT_EQ(Any(Unprintable{}).ToString(), "(anonymous namespace)::Unprintable");
+    EXPECT_EQ(Any(std::vector<std::pair<int, int>>{{1, 2}}).ToJSON(), R"(["std::pair<int, int>"])");
+}
+
+TEST(AnyMove, TemporariesAreTakenOverWithoutACopy) {
+    std::vector<Any> list{Any(1), Any(2)};
+    const Any* elements = list.data();
+    Any held(std::move(list));
+    EXPECT_EQ(cppmicroservices::ref_any_cast<std::vector<Any>>(held).data(), elements);
+    std::vector<Any> other{Any(3)};
+    elements = other.data();
+    held = std::move(other);
+    EXPECT_EQ(cppmicroservices::ref_any_cast<std::vector<Any>>(held).data(), elements);
+    const std::vector<Any> kept{Any(4)};
+    held = kept;
+    EXPECT_EQ(kept.size(), 1u) << "an lvalue is copied";
+    EXPECT_NE(cppmicroservices::ref_any_cast<std::vector<Any>>(held).data(), kept.data());
 }
 
 TEST(AnyCast, WrongTypesRaiseWithBothTypeNames) {

@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +9,9 @@
 #include "cppmicroservices/BundleContext.h"
 #include "cppmicroservices/Framework.h"
 #include "cppmicroservices/FrameworkFactory.h"
+#include "cppmicroservices/zq/ManifestReader.hpp"
 #include "support/LogCapture.hpp"
+#include "support/NestedJSON.hpp"
 
 namespace {
 
@@ -153,6 +156,79 @@ TEST(BundleInstall, UnusableBundlesRaiseNamingTheFile) {
         }
     }
     EXPECT_EQ(context.GetBundles().size(), 1u) << "only the system bundle";
+}
+
+TEST(ManifestReader, JSONBecomesAnyValuesOfTheirKinds) {
+    using cppmicroservices::AnyMap;
+    const auto value = cppmicroservices::detail::ParseJSON(
+        R"({"Text": "a", "int": -5, "long": -9000000000, "large": 18446744073709551615, "real": 0.5,
+            "flag": true, "none": null, "list": [1, [2]], "map": {"K": {}}})");
+    const auto& map = cppmicroservices::ref_any_cast<AnyMap>(value);
+    EXPECT_EQ(map.GetType(), AnyMap::UNORDERED_MAP_CASEINSENSITIVE_KEYS);
+    const struct {
+        const char* key;
+        const std::type_info& type;
+    } cases[] = {{"text", typeid(std::string)}, {"int", typeid(int)},
+                 {"long", typeid(long long)},   {"large", typeid(unsigned long long)},
+                 {"real", typeid(double)},      {"flag", typeid(bool)},
+                 {"none", typeid(void)},        {"list", typeid(std::vector<cppmicroservices::Any>)},
+                 {"map.k", typeid(AnyMap)}};
+    for (const auto& c : cases) EXPECT_EQ(map.AtCompoundKey(c.key).Type(), c.type) << c.key;
+    EXPECT_EQ(value.ToJSON(), R"({"flag":true,"int":-5,"large":18446744073709551615,"list":[1,[2]],"long":-9000000000,)"
+                              R"("map":{"K":{}},"none":null,"real":0.5,"Text":"a"})");
+}
+
+TEST(ManifestReader, NestingDeeperThanTheLimitIsRefused) {
+    using testsupport::manifestWithHeader;
+    using testsupport::nestedArrays;
+    ASSERT_EQ(cppmicroservices::zq::kMaxManifestDepth, 256u);
+    // The manifest's own object is the first level.
+    const auto deepest = cppmicroservices::zq::ReadManifestText(manifestWithHeader("x", nestedArrays(255)), "m.json");
+    EXPECT_EQ(deepest.at("nested").ToJSON(), nestedArrays(255));
+    const std::string refused = "nests arrays and objects deeper than the limit of 256 levels";
+    for (const auto& text : {manifestWithHeader("x", nestedArrays(256)), nestedArrays(32000),
+                             manifestWithHeader("x", testsupport::nestedObjects(100000))}) {
+        try {
+            cppmicroservices::zq::ReadManifestText(text, "m.json");
+            ADD_FAILURE() << "accepted " << text.size() << " bytes";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "Bundle manifest 'm.json' " + refused);
+        }
+    }
+    try {
+        cppmicroservices::detail::ParseJSON(nestedArrays(257));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), "JSON text " + refused);
+    }
+}
+
+TEST(ManifestReader, FilesLargerThanTheLimitOrNotRegularAreRefused) {
+    constexpr std::size_t limit = cppmicroservices::zq::kMaxManifestSize;
+    ASSERT_EQ(limit, 4u * 1024 * 1024);
+    testsupport::BundleFolder folder;
+    const std::string manifest = R"({"bundle.symbolic_name": "x"})";
+    const std::string atLimit = folder.write("at_limit.json", manifest + std::string(limit - manifest.size(), ' '));
+    EXPECT_EQ(cppmicroservices::zq::ReadManifest(atLimit).size(), 1u);
+    const std::string above = folder.write("above.json", manifest + std::string(limit + 1 - manifest.size(), ' '));
+    folder.write("folder.json/inside", "");
+    const std::string pipe = (folder.root() / "pipe.json").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path, reason;
+    } cases[] = {
+        {above, "is larger than the limit of 4194304 bytes"},
+        {(folder.root() / "folder.json").string(), "is not a regular file"},
+        {pipe, "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            cppmicroservices::zq::ReadManifest(c.path);
+            ADD_FAILURE() << "accepted " << c.path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "Bundle manifest '" + c.path + "' " + c.reason);
+        }
+    }
 }
 
 }  // namespace

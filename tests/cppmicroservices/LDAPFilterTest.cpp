@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cppmicroservices/AnyMap.h"
+#include "cppmicroservices/LDAPExpr.hpp"
 #include "cppmicroservices/LDAPFilter.h"
 
 namespace {
@@ -20,6 +21,11 @@ AnyMap properties() {
     p["names"] = std::vector<std::string>{"alpha", "beta"};
     p["descr"] = std::string("Hello World");
     p["paren"] = std::string("a(b)*c");
+    p["nested"] = std::vector<Any>{Any(std::vector<Any>{Any(), Any(std::string("inner"))})};
+    p["i"] = 42;
+    p["u"] = static_cast<unsigned short>(7);
+    p["s"] = static_cast<short>(-3);
+    p["f"] = 1.5f;
     return p;
 }
 
@@ -79,6 +85,23 @@ TEST(LDAPFilterMatch, FiltersAgainstOnePropertySet) {
         {byType("csv"), true},
         {byType("doc"), false},
         {byTaskType("txt"), false},
+        {"(nested=inner)", true},
+        // Numbers are read as the property's type; a value outside its range does not parse.
+        {"(i=42)", true},
+        {"(i=4294967338)", false},
+        {"(i=-4294967254)", false},
+        {"(i<=4294967338)", false},
+        {"(i>=-4294967254)", false},
+        {"(i=99999999999999999999)", false},
+        {"(u=7)", true},
+        {"(u=65543)", false},
+        {"(u<=65543)", false},
+        {"(u=-7)", false},
+        {"(s=-3)", true},
+        {"(s=65533)", false},
+        {"(f=1.5)", true},
+        {"(f<=1e300)", false},
+        {"(f>=-1e300)", false},
     };
     const AnyMap p = properties();
     for (const auto& c : cases) EXPECT_EQ(LDAPFilter(c.filter).Match(p), c.matches) << c.filter;
@@ -137,6 +160,32 @@ TEST(LDAPFilterText, MalformedFiltersNameThePosition) {
             const std::string what = e.what();
             EXPECT_NE(what.find(c.reason + " at position " + std::to_string(c.position)), std::string::npos)
                 << c.filter << " -> " << what;
+        }
+    }
+}
+
+// A filter nesting n levels: "(!" n - 1 times around one comparison.
+std::string nested(std::size_t levels) {
+    std::string text;
+    for (std::size_t i = 1; i < levels; ++i) text += "(!";
+    return text + "(level=3)" + std::string(levels - 1, ')');
+}
+
+TEST(LDAPFilterText, NestingIsLimited) {
+    const std::size_t limit = cppmicroservices::detail::LDAPExpr::kMaxDepth;
+    ASSERT_EQ(limit, 256u);
+    const LDAPFilter deepest(nested(limit));
+    EXPECT_EQ(deepest.ToString(), nested(limit));
+    EXPECT_FALSE(deepest.Match(properties())) << "an odd number of negations of a match";
+    for (const std::size_t levels : {limit + 1, std::size_t{20000}}) {
+        try {
+            LDAPFilter filter(nested(levels));
+            ADD_FAILURE() << "accepted " << levels << " levels";
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("filters nested deeper than the limit of 256 levels at position 512"),
+                      std::string::npos)
+                << what.substr(what.size() - 100);
         }
     }
 }
