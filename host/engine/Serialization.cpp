@@ -23,14 +23,20 @@ class Writer {
 public:
     explicit Writer(SerializedValue& out) : fOut(out) {}
 
-    void value(const qvArray* array) {
+    // Writes only what the reader takes back: the same limits hold on both sides.
+    void value(const qvArray* array, std::size_t depth = 0) {
         if (array == nullptr) return u8(kNoValue);
         const qvClassID id = qvGetClassID(array);
-        u8(static_cast<std::uint8_t>(id));
         const std::size_t dimCount = qvGetNumberOfDimensions(array);
-        u8(static_cast<std::uint8_t>(dimCount));
-        for (std::size_t i = 0; i < dimCount; ++i) u64(qvGetDimensions(array)[i]);
         const std::size_t n = qvGetNumberOfElements(array);
+        if (dimCount > kMaxDimensions || n > kMaxElements) refuse("has too many elements or dimensions");
+        if ((id == qvCELL_CLASS || id == qvSTRUCT_CLASS) && depth >= kMaxDepth) refuse("nests too deep");
+        u8(static_cast<std::uint8_t>(id));
+        u8(static_cast<std::uint8_t>(dimCount));
+        for (std::size_t i = 0; i < dimCount; ++i) {
+            if (qvGetDimensions(array)[i] > kMaxElements) refuse("has too many elements or dimensions");
+            u64(qvGetDimensions(array)[i]);
+        }
         switch (id) {
             case qvLOGICAL_CLASS:
                 for (std::size_t i = 0; i < n; ++i) u8(qvGetNumber(array, i) != 0);
@@ -41,12 +47,13 @@ public:
             case qvSTRING_CLASS:
                 for (std::size_t i = 0; i < n; ++i) {
                     const std::u16string& text = *qvGetString(array, i);
+                    if (text.size() > kMaxBytes) refuse("is too large");
                     u32(static_cast<std::uint32_t>(text.size()));
                     for (char16_t unit : text) u16(unit);
                 }
                 break;
             case qvCELL_CLASS:
-                for (std::size_t i = 0; i < n; ++i) value(qvGetCell(array, i));
+                for (std::size_t i = 0; i < n; ++i) value(qvGetCell(array, i), depth + 1);
                 break;
             case qvSTRUCT_CLASS: {
                 const std::size_t fields = qvGetNumberOfFields(array);
@@ -54,7 +61,7 @@ public:
                 for (std::size_t f = 0; f < fields; ++f) name(qvGetFieldNameByNumber(array, f));
                 for (std::size_t i = 0; i < n; ++i)
                     for (std::size_t f = 0; f < fields; ++f)
-                        value(qvGetField(array, i, qvGetFieldNameByNumber(array, f)));
+                        value(qvGetField(array, i, qvGetFieldNameByNumber(array, f)), depth + 1);
                 break;
             }
             case qvOBJECT_CLASS:
@@ -80,7 +87,14 @@ public:
     void u16(std::uint16_t v) { little(v, 2); }
     void u32(std::uint32_t v) { little(v, 4); }
 
+    void end() {
+        if (fOut.bytes.size() > kMaxBytes) refuse("is too large");
+    }
+
 private:
+    [[noreturn]] static void refuse(const char* why) {
+        throw pelk::ScriptError("Korvel:serialization:tooLarge", std::string("The value ") + why + " to serialize.");
+    }
     void u64(std::uint64_t v) { little(v, 8); }
     void f64(double v) {
         std::uint64_t bits;
@@ -346,6 +360,7 @@ SerializedValue serialize(const ::cmddistributor::Outputs& arrays, Format format
     writer.header(format);
     writer.u32(static_cast<std::uint32_t>(arrays.size()));
     for (const auto& array : arrays) writer.value(array.get());
+    writer.end();
     return out;
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/LockBFLHelper.hpp"
 #include "engine/Serialization.hpp"
 #include "foundation/I18n.hpp"
+#include "fuzz/serialized/FuzzObjects.hpp"
 #include "pelk/COSInterface.hpp"
 #include "pelk/ObjectArray.hpp"
 #include "pelk/ScriptError.hpp"
@@ -249,6 +253,24 @@ TEST(Serialization, MalformedAndOversizedBytesAreRefused) {
     EXPECT_EQ(errorOf(oversized), "Korvel:serialization:tooLarge");
 }
 
+TEST(Serialization, WriterKeepsTheReadersDepthLimit) {
+    const auto nested = [](std::size_t depth) {
+        qvArray* v = qvCreateDoubleScalar(1);
+        for (std::size_t i = 0; i < depth; ++i) {
+            qvArray* cell = qvCreateCellMatrix(1, 1);
+            qvSetCell(cell, 0, v);
+            v = cell;
+        }
+        Outputs out;
+        out.emplace_back(v);
+        return out;
+    };
+    Objects o;
+    const Outputs deepest = nested(ser::kMaxDepth);
+    EXPECT_EQ(describe(read(ser::serialize(deepest)), o), describe(deepest, o));
+    EXPECT_THROW(ser::serialize(nested(ser::kMaxDepth + 1)), pelk::ScriptError);
+}
+
 TEST(Serialization, ReadOnlyUnderTheLibraryLockAndOnlyInTheArraysForm) {
     const ser::SerializedValue value = ser::serialize(Outputs{}, ser::Format::DataArrays);
     EXPECT_EQ(value.format(), ser::Format::DataArrays);
@@ -259,6 +281,20 @@ TEST(Serialization, ReadOnlyUnderTheLibraryLockAndOnlyInTheArraysForm) {
     } catch (const pelk::ScriptError& e) {
         EXPECT_EQ(e.identifier(), "Korvel:serialization:notLocked");
     }
+}
+
+TEST(Serialization, FuzzSeedsAreValuesWrittenAgainUnchanged) {
+    std::size_t seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZQ_SERIALIZED_SEEDS)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        LockBFLHelper library;
+        const auto& objects = fuzzsupport::objectTable();
+        const ser::SerializedValue again = ser::serialize(ser::deserialize(bytes.data(), bytes.size(), objects));
+        EXPECT_EQ(again.bytes, bytes) << entry.path().filename();
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5u);
 }
 
 TEST(Serialization, DistributorDeliversEachFormOfOutputs) {
