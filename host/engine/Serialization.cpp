@@ -106,8 +106,7 @@ private:
     }
     void name(const char* text) {
         const std::size_t length = std::strlen(text);
-        if (length > 0xFFFF)
-            throw pelk::ScriptError("Korvel:serialization:tooLarge", "A name is too long to serialize.");
+        if (length > 0xFFFF) refuse("has too long a name");
         u16(static_cast<std::uint16_t>(length));
         fOut.bytes.insert(fOut.bytes.end(), text, text + length);
     }

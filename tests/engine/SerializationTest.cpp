@@ -253,7 +253,7 @@ TEST(Serialization, MalformedAndOversizedBytesAreRefused) {
     EXPECT_EQ(errorOf(oversized), "Korvel:serialization:tooLarge");
 }
 
-TEST(Serialization, WriterKeepsTheReadersDepthLimit) {
+TEST(Serialization, WriterKeepsTheReadersLimits) {
     const auto nested = [](std::size_t depth) {
         qvArray* v = qvCreateDoubleScalar(1);
         for (std::size_t i = 0; i < depth; ++i) {
@@ -269,6 +269,9 @@ TEST(Serialization, WriterKeepsTheReadersDepthLimit) {
     const Outputs deepest = nested(ser::kMaxDepth);
     EXPECT_EQ(describe(read(ser::serialize(deepest)), o), describe(deepest, o));
     EXPECT_THROW(ser::serialize(nested(ser::kMaxDepth + 1)), pelk::ScriptError);
+    Outputs longName;
+    longName.emplace_back(qvCreateFunctionHandle(std::string(0x10000, 'f').c_str()));
+    EXPECT_THROW(ser::serialize(longName), pelk::ScriptError);
 }
 
 TEST(Serialization, ReadOnlyUnderTheLibraryLockAndOnlyInTheArraysForm) {
