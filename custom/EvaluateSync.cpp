@@ -1,6 +1,8 @@
 #include "custom/internal/EvaluateSync.hpp"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/CmdDistributor.hpp"
 #include "engine/DREV.hpp"
 #include "engine/RuntimeException.hpp"
+#include "engine/Serialization.hpp"
 #include "engine/VQNoOutputStreamBuffer.hpp"
 #include "engine/Verify.hpp"
 
@@ -28,28 +31,35 @@ cmddistributor::RunOptions runOptions() {
     return options;
 }
 
+// How each result type is read from the first output, and its name where a form of outputs has no
+// conversion into it.
 template <class Result>
-Result fromFirstOutput(const qvArray* value);
+struct ResultType;
 template <>
-bool fromFirstOutput<bool>(const qvArray* value) {
-    return toBool(value);
-}
+struct ResultType<bool> {
+    static constexpr const char* kName = "bool";
+    static bool from(const qvArray* value) { return toBool(value); }
+};
 template <>
-Artifact fromFirstOutput<Artifact>(const qvArray* value) {
-    return toArtifact(value);
-}
+struct ResultType<Artifact> {
+    static constexpr const char* kName = "alm::Artifact";
+    static Artifact from(const qvArray* value) { return toArtifact(value); }
+};
 template <>
-std::u16string fromFirstOutput<std::u16string>(const qvArray* value) {
-    return toUString(value);
-}
+struct ResultType<std::u16string> {
+    static constexpr const char* kName = "std::u16string";
+    static std::u16string from(const qvArray* value) { return toUString(value); }
+};
 template <>
-std::vector<std::u16string> fromFirstOutput<std::vector<std::u16string>>(const qvArray* value) {
-    return toUStringList(value);
-}
+struct ResultType<std::vector<std::u16string>> {
+    static constexpr const char* kName = "std::vector<std::u16string>";
+    static std::vector<std::u16string> from(const qvArray* value) { return toUStringList(value); }
+};
 template <>
-std::vector<AddressAndType> fromFirstOutput<std::vector<AddressAndType>>(const qvArray* value) {
-    return toAddressAndTypes(value);
-}
+struct ResultType<std::vector<AddressAndType>> {
+    static constexpr const char* kName = "std::vector<alm::AddressAndType>";
+    static std::vector<AddressAndType> from(const qvArray* value) { return toAddressAndTypes(value); }
+};
 
 // What the distributor makes of the outputs once the function has run.
 template <class Result>
@@ -57,7 +67,17 @@ struct ConvertOutputs {
     Result operator()(cmddistributor::Outputs& outputs) const {
         if constexpr (!std::is_void_v<Result>) {
             vqutil::cmddistributor::detail::verifyMinimumOutputSize(outputs, 1);
-            return fromFirstOutput<Result>(outputs[0].get());
+            return ResultType<Result>::from(outputs[0].get());
+        }
+    }
+    // Outputs that came back as bytes: the host's arrays are read back and converted by the same
+    // rules under the function-library lock; the data-array form has no conversion into these types.
+    Result operator()(const vqutil::serialization::SerializedValue& serialized) const {
+        if constexpr (!std::is_void_v<Result>) {
+            if (serialized.format() == vqutil::serialization::Format::DataArrays)
+                throw std::runtime_error(std::string(ResultType<Result>::kName) +
+                                         " not convertible from serialized value.");
+            return vqutil::serialization::convertSerialized(serialized, *this);
         }
     }
 };

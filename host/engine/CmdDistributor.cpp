@@ -32,8 +32,7 @@ std::size_t CmdDistributor::runPending() {
 }
 
 bool CmdDistributor::runNext(const std::atomic<bool>* until) {
-    // Taken before the queue is read, so that requests run one at a time in queue order.
-    vqutil::cmddistributor::LockBFLHelper library;
+    std::lock_guard<std::recursive_mutex> running(fRunMutex);
     std::unique_ptr<Call> call;
     {
         std::lock_guard<std::mutex> lock(fQueueMutex);
@@ -41,14 +40,42 @@ bool CmdDistributor::runNext(const std::atomic<bool>* until) {
         call = std::move(fQueue.front());
         fQueue.pop_front();
     }
-    try {
-        Outputs outputs = fEngine.feval(*call->request);
-        call->deliver(outputs);
-    } catch (...) {
-        call->fail(std::current_exception());
+    switch (fEngine.outputFormOf(call->request->getFunctionName())) {
+        case drev::OutputForm::Direct:
+            runHere(*call);
+            break;
+        case drev::OutputForm::Serialized:
+            runElsewhere(*call, vqutil::serialization::Format::Arrays);
+            break;
+        case drev::OutputForm::DataArray:
+            runElsewhere(*call, vqutil::serialization::Format::DataArrays);
+            break;
     }
     *call->finished = true;
     return true;
+}
+
+void CmdDistributor::runHere(Call& call) {
+    vqutil::cmddistributor::LockBFLHelper library;
+    try {
+        Outputs outputs = fEngine.feval(*call.request);
+        call.deliver(outputs);
+    } catch (...) {
+        call.fail(std::current_exception());
+    }
+}
+
+// As on another worker: the function runs without the function-library lock and its outputs come
+// back as bytes, which the receiving side reads under the lock.
+void CmdDistributor::runElsewhere(Call& call, vqutil::serialization::Format format) {
+    vqutil::serialization::SerializedValue outputs;
+    try {
+        outputs = vqutil::serialization::serialize(fEngine.feval(*call.request), format);
+    } catch (...) {
+        call.fail(std::current_exception());
+        return;
+    }
+    call.deliver(outputs);
 }
 
 }  // namespace cmddistributor

@@ -17,6 +17,7 @@
 
 #include "engine/FEvalCmdRequest.hpp"
 #include "engine/RunOptions.hpp"
+#include "engine/Serialization.hpp"
 #include "foundation/Export.hpp"
 
 namespace drev {
@@ -49,9 +50,11 @@ public:
     CmdDistributor(const CmdDistributor&) = delete;
     CmdDistributor& operator=(const CmdDistributor&) = delete;
 
-    // Queues the request. When it has run, convert (R(Outputs&), run under the engine's function
-    // library lock) makes the future's value from the outputs; the function's error, or the
-    // conversion's, becomes the future's exception.
+    // Queues the request. When it has run, convert makes the future's value from the outputs:
+    // convert(Outputs&) under the engine's function-library lock for outputs given directly;
+    // convert(const SerializedValue&) for outputs that come back as bytes, or, for a convert that
+    // reads only arrays, the host's reading of them (convertSerialized). The function's error, or
+    // the conversion's, becomes the future's exception.
     template <class R, class Convert>
     boost::future<R> enqueueWithFuture(std::unique_ptr<FEvalCmdRequest> request, const RunOptions& options,
                                        Convert convert) {
@@ -74,6 +77,7 @@ private:
         Call(std::unique_ptr<FEvalCmdRequest> request, const RunOptions& options);
         virtual ~Call();
         virtual void deliver(Outputs& outputs) noexcept = 0;
+        virtual void deliver(const vqutil::serialization::SerializedValue& outputs) noexcept = 0;
         virtual void fail(std::exception_ptr error) noexcept = 0;
 
         std::unique_ptr<FEvalCmdRequest> request;
@@ -87,12 +91,25 @@ private:
         PromisedCall(std::unique_ptr<FEvalCmdRequest> request, const RunOptions& options, Convert convert)
             : Call(std::move(request), options), convert(std::move(convert)) {}
         void deliver(Outputs& outputs) noexcept override {
+            settle([&] { return convert(outputs); });
+        }
+        void deliver(const vqutil::serialization::SerializedValue& outputs) noexcept override {
+            settle([&] {
+                if constexpr (std::is_invocable_v<Convert&, const vqutil::serialization::SerializedValue&>)
+                    return convert(outputs);
+                else
+                    return vqutil::serialization::convertSerialized(outputs, convert);
+            });
+        }
+        // The promise gets what the conversion makes, or its error.
+        template <class Make>
+        void settle(Make make) noexcept {
             try {
                 if constexpr (std::is_void_v<R>) {
-                    convert(outputs);
+                    make();
                     promise.set_value();
                 } else {
-                    promise.set_value(convert(outputs));
+                    promise.set_value(make());
                 }
             } catch (...) {
                 fail(std::current_exception());
@@ -123,8 +140,13 @@ private:
     void enqueue(std::unique_ptr<Call> call);
     // Runs the first queued request unless `until` is set by then; answers whether one ran.
     bool runNext(const std::atomic<bool>* until);
+    void runHere(Call& call);
+    void runElsewhere(Call& call, vqutil::serialization::Format format);
 
     const drev::DREV& fEngine;
+    // Held while a request is taken off the queue and run, so that requests run one at a time in
+    // queue order; a function waiting for a nested request takes it again.
+    std::recursive_mutex fRunMutex;
     mutable std::mutex fQueueMutex;
     std::deque<std::unique_ptr<Call>> fQueue;
 };

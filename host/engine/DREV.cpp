@@ -45,14 +45,20 @@ DREV::DREV() : fDistributor(std::make_shared<cmddistributor::CmdDistributor>(*th
 
 DREV::~DREV() = default;
 
-void DREV::defineFunction(const std::string& name, Function function) {
+void DREV::defineFunction(const std::string& name, Function function, OutputForm form) {
     std::lock_guard<std::mutex> lock(fMutex);
-    fFunctions[name] = std::move(function);
+    fFunctions[name] = Definition{std::move(function), form};
 }
 
 bool DREV::undefineFunction(const std::string& name) {
     std::lock_guard<std::mutex> lock(fMutex);
     return fFunctions.erase(name) != 0;
+}
+
+OutputForm DREV::outputFormOf(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(fMutex);
+    auto it = fFunctions.find(name);
+    return it == fFunctions.end() ? OutputForm::Direct : it->second.form;
 }
 
 std::shared_ptr<cmddistributor::CmdDistributor> DREV::getCmdDistributor() const {
@@ -70,7 +76,7 @@ cmddistributor::Outputs DREV::feval(const cmddistributor::FEvalCmdRequest& reque
     {
         std::lock_guard<std::mutex> lock(fMutex);
         auto it = fFunctions.find(request.getFunctionName());
-        if (it != fFunctions.end()) function = it->second;
+        if (it != fFunctions.end()) function = it->second.function;
     }
     if (!function)
         throw pelk::ScriptError("Korvel:UndefinedFunction", "Undefined function '" + request.getFunctionName() + "'.");

@@ -22,6 +22,10 @@ namespace drev {
 // or raises the host's error.
 using Function = std::function<cmddistributor::Outputs(const cmddistributor::Arguments&, int outputCount)>;
 
+// How a function's outputs come back to the caller: as arrays, or, as from a function that ran on
+// another worker, as bytes: serialized arrays, or the same values in the data-array form.
+enum class OutputForm { Direct, Serialized, DataArray };
+
 class HOST_EXPORT DREV {
 public:
     DREV();
@@ -29,9 +33,11 @@ public:
     DREV(const DREV&) = delete;
     DREV& operator=(const DREV&) = delete;
 
-    // Defines or replaces a function.
-    void defineFunction(const std::string& name, Function function);
+    // Defines or replaces a function, with the form in which its outputs come back.
+    void defineFunction(const std::string& name, Function function, OutputForm form = OutputForm::Direct);
     bool undefineFunction(const std::string& name);
+    // The form of the function's outputs; Direct for a name without a function.
+    OutputForm outputFormOf(const std::string& name) const;
 
     // The command distributor, or none while it is switched off.
     std::shared_ptr<cmddistributor::CmdDistributor> getCmdDistributor() const;
@@ -47,7 +53,11 @@ public:
 
 private:
     mutable std::mutex fMutex;
-    std::unordered_map<std::string, Function> fFunctions;
+    struct Definition {
+        Function function;
+        OutputForm form;
+    };
+    std::unordered_map<std::string, Definition> fFunctions;
     std::shared_ptr<cmddistributor::CmdDistributor> fDistributor;
     bool fDistributorEnabled = true;
 };

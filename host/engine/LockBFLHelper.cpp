@@ -8,10 +8,14 @@ std::recursive_mutex& libraryMutex() {
     return mutex;
 }
 
+thread_local int holdsOfThisThread = 0;
+
 }  // namespace
 
-LockBFLHelper::LockBFLHelper() : fLock(libraryMutex()) {}
+LockBFLHelper::LockBFLHelper() : fLock(libraryMutex()) { ++holdsOfThisThread; }
 
-LockBFLHelper::~LockBFLHelper() = default;
+LockBFLHelper::~LockBFLHelper() { --holdsOfThisThread; }
+
+bool LockBFLHelper::isHeldByCurrentThread() { return holdsOfThisThread > 0; }
 
 }  // namespace vqutil::cmddistributor

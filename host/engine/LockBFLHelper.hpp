@@ -15,6 +15,9 @@ public:
     LockBFLHelper(const LockBFLHelper&) = delete;
     LockBFLHelper& operator=(const LockBFLHelper&) = delete;
 
+    // Whether the calling thread holds the lock (through any number of helpers).
+    static bool isHeldByCurrentThread();
+
 private:
     std::unique_lock<std::recursive_mutex> fLock;
 };

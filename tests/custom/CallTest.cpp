@@ -82,13 +82,26 @@ KorvelBody ownArgumentOf(std::size_t i) {
     return [i](const cmddistributor::Arguments& args) { return one(qvDuplicateArray(args[i].get())); };
 }
 
-// Every case's answer, given by the function op, checked against what the hook made of it.
+using drev::OutputForm;
+const std::pair<OutputForm, const char*> kForms[] = {
+    {OutputForm::Direct, "direct"}, {OutputForm::Serialized, "serialized"}, {OutputForm::DataArray, "data arrays"}};
+
+// Every case's answer, given by the function op, checked against what the hook made of it: the same
+// whether the outputs come back directly or serialized; in the data-array form, refused as not
+// convertible into the result type.
 template <class Hook>
-void checkAnswers(KorvelClass& korvel, const char* op, const std::vector<Answer>& cases, Hook hook) {
-    for (const auto& c : cases) {
-        korvel.define(op, c.outputs);
-        EXPECT_EQ(outcomeOf(hook), c.expected) << c.what;
+void checkAnswers(KorvelClass& korvel, const char* op, const char* resultType, const std::vector<Answer>& cases,
+                  Hook hook) {
+    const std::string refused = std::string("!") + resultType + " not convertible from serialized value.";
+    for (const auto& [form, formName] : kForms) {
+        korvel.form = form;
+        for (const auto& c : cases) {
+            korvel.define(op, c.outputs);
+            EXPECT_EQ(outcomeOf(hook), form == OutputForm::DataArray ? refused : c.expected)
+                << c.what << " (" << formName << ")";
+        }
     }
+    korvel.form = OutputForm::Direct;
 }
 
 TEST_F(KorvelCallTest, TextResults) {
@@ -108,8 +121,9 @@ TEST_F(KorvelCallTest, TextResults) {
         {"missing value", [](auto&) { return one(nullptr); }, "!feval returned null."},
         {"no output", [](auto&) { return Outputs{}; }, "!Korvel:cmddistributor:tooFewOutputs"},
     };
-    checkAnswers(korvel, "getFileType", cases, [&] { return factory->getFileTypeImpl(u"a.txt"); });
-    checkAnswers(korvel, "getElementType", cases, [&] { return factory->getElementTypeImpl(u"p", fileArtifact()); });
+    checkAnswers(korvel, "getFileType", "std::u16string", cases, [&] { return factory->getFileTypeImpl(u"a.txt"); });
+    checkAnswers(korvel, "getElementType", "std::u16string", cases,
+                 [&] { return factory->getElementTypeImpl(u"p", fileArtifact()); });
 }
 
 TEST_F(KorvelCallTest, TextListResults) {
@@ -136,10 +150,10 @@ TEST_F(KorvelCallTest, TextListResults) {
     };
     const auto h = handler();
     const std::vector<alm::Slot> slots{alm::Slot::create(graph->getModel(), u"s")};
-    checkAnswers(korvel, "resolveElementAddresses", cases,
+    checkAnswers(korvel, "resolveElementAddresses", "std::vector<std::u16string>", cases,
                  [&] { return joined(h->resolveElementAddressesImpl(slots)); });
     // Nothing compares the answer with the number of inputs.
-    checkAnswers(korvel, "redirectElementAddresses", cases, [&] {
+    checkAnswers(korvel, "redirectElementAddresses", "std::vector<std::u16string>", cases, [&] {
         return joined(h->redirectElementAddressesImpl({u"1", u"2", u"3"}));
     });
 }
@@ -191,8 +205,8 @@ TEST_F(KorvelCallTest, LogicalResults) {
     };
     const auto h = handler();
     const auto text = [](bool b) { return std::string(b ? "true" : "false"); };
-    checkAnswers(korvel, "isFileLoaded", cases, [&] { return text(h->isFileLoadedImpl()); });
-    checkAnswers(korvel, "hasUnsavedChanges", cases, [&] { return text(h->hasUnsavedChangesImpl()); });
+    checkAnswers(korvel, "isFileLoaded", "bool", cases, [&] { return text(h->isFileLoadedImpl()); });
+    checkAnswers(korvel, "hasUnsavedChanges", "bool", cases, [&] { return text(h->hasUnsavedChangesImpl()); });
 }
 
 TEST_F(KorvelCallTest, ArtifactResults) {
@@ -209,8 +223,10 @@ TEST_F(KorvelCallTest, ArtifactResults) {
         {"object of another class", ownArgumentOf(0),
          "!qvArray contained an object of class alm.ArtifactFactory but expected alm.Artifact"},
     };
-    checkAnswers(korvel, "createFile", cases, [&] { return artifactText(factory->createFileImpl(file, {})); });
-    checkAnswers(korvel, "createElement", cases, [&] { return artifactText(factory->createElementImpl(file, {})); });
+    checkAnswers(korvel, "createFile", "alm::Artifact", cases,
+                 [&] { return artifactText(factory->createFileImpl(file, {})); });
+    checkAnswers(korvel, "createElement", "alm::Artifact", cases,
+                 [&] { return artifactText(factory->createElementImpl(file, {})); });
 }
 
 TEST_F(KorvelCallTest, DirtyArtifactRecords) {
@@ -260,7 +276,7 @@ TEST_F(KorvelCallTest, DirtyArtifactRecords) {
         {"a cell array", [](auto&) { return one(cellOf({charRow("x")})); }, "!qvArray is not a struct"},
         {"an object array", ownArgumentOf(0), "!qvArray does not have a field named Type"},
     };
-    checkAnswers(korvel, "getDirtyArtifacts", cases, [&] {
+    checkAnswers(korvel, "getDirtyArtifacts", "std::vector<alm::AddressAndType>", cases, [&] {
         std::string out;
         for (const auto& r : factory->getDirtyArtifactsImpl())
             out += r.Type + " " + utf8(r.Address) + " in " + r.ParentType + " " + utf8(r.ParentAddress) + ";";
@@ -329,18 +345,45 @@ TEST_F(KorvelCallTest, HostReferencesAreHeldDuringTheCallAndReleasedAfter) {
     const auto file = fileArtifact();
     const int fileReferences = file->getRefCount();
     qvArrayPtr kept;
-    korvel.define("createFile", [&](const cmddistributor::Arguments& args) {
-        EXPECT_EQ(file->getRefCount(), fileReferences + 1);  // the host's, for its script object
-        kept.reset(qvDuplicateArray(args[0].get()));         // the function keeps the factory
-        return one(qvDuplicateArray(args[1].get()));
-    });
-    EXPECT_EQ(factory->createFileImpl(file, {}), file);
-    EXPECT_EQ(korvel.calls.at(0).hostReferences, 1u);
-    EXPECT_EQ(file->getRefCount(), fileReferences);
-    EXPECT_EQ(pelk::factory::full::referenceCount(factory.get()), 1u);
-    kept.reset();
-    EXPECT_EQ(pelk::factory::full::referenceCount(factory.get()), 0u);
-    EXPECT_FALSE(pelk::factory::basic::BindingRegistry::isBound(factory.get()));
+    // Serialized outputs hold their script objects beside the bytes until they are read.
+    for (const auto form : {OutputForm::Direct, OutputForm::Serialized}) {
+        korvel.form = form;
+        korvel.calls.clear();
+        korvel.define("createFile", [&](const cmddistributor::Arguments& args) {
+            EXPECT_EQ(file->getRefCount(), fileReferences + 1);  // the host's, for its script object
+            kept.reset(qvDuplicateArray(args[0].get()));         // the function keeps the factory
+            return one(qvDuplicateArray(args[1].get()));
+        });
+        EXPECT_EQ(factory->createFileImpl(file, {}), file);
+        EXPECT_EQ(korvel.calls.at(0).hostReferences, 1u);
+        EXPECT_EQ(file->getRefCount(), fileReferences);
+        EXPECT_EQ(pelk::factory::full::referenceCount(factory.get()), 1u);
+        kept.reset();
+        EXPECT_EQ(pelk::factory::full::referenceCount(factory.get()), 0u);
+        EXPECT_FALSE(pelk::factory::basic::BindingRegistry::isBound(factory.get()));
+    }
+}
+
+TEST_F(KorvelCallTest, OnlyTheReadingOfSerializedOutputsHoldsTheLibraryLock) {
+    const auto h = handler();
+    for (const auto& [form, formName] : kForms) {
+        korvel.form = form;
+        korvel.calls.clear();
+        korvel.define("redirectElementAddresses",
+                      [](const cmddistributor::Arguments& args) { return one(qvDuplicateArray(args[1].get())); });
+        korvel.silent("save");
+        const auto outcome = outcomeOf([&] { return joined(h->redirectElementAddressesImpl({u"a", u"b"})); });
+        h->saveImpl();  // nothing is read, whatever the form
+        ASSERT_EQ(korvel.calls.size(), 2u) << formName;
+        // A function that runs elsewhere runs without the lock; its bytes are read under it (the
+        // host's reader refuses to run without it).
+        EXPECT_EQ(korvel.calls[0].libraryLocked, form == OutputForm::Direct) << formName;
+        EXPECT_EQ(outcome, form == OutputForm::DataArray
+                               ? "!std::vector<std::u16string> not convertible from serialized value."
+                               : "[a|b]")
+            << formName;
+        EXPECT_FALSE(vqutil::cmddistributor::LockBFLHelper::isHeldByCurrentThread()) << formName;
+    }
 }
 
 TEST_F(KorvelCallTest, ErrorStreamIsDroppedAndOutputStreamIsTheHosts) {

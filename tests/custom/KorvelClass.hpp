@@ -9,6 +9,7 @@
 
 #include "bindings/ScriptFixture.hpp"
 #include "engine/DREV.hpp"
+#include "engine/LockBFLHelper.hpp"
 #include "pelk/ObjectArray.hpp"
 #include "pelk/References.hpp"
 #include "pelk/ScriptError.hpp"
@@ -25,6 +26,7 @@ struct KorvelCall {
     std::string selfClass;                              // the script class of the first argument
     pelk::factory::full::StdShareable* self = nullptr;  // the native object behind it
     std::size_t hostReferences = 0;                     // the host's references to it during the call
+    bool libraryLocked = false;                         // whether the function ran under LockBFLHelper
 };
 
 using KorvelBody = std::function<cmddistributor::Outputs(const cmddistributor::Arguments&)>;
@@ -40,10 +42,13 @@ public:
 
     void define(const std::string& operation, KorvelBody body) {
         const std::string name = fClassName + "." + operation;
-        fEngine->defineFunction(name, [this, name, body](const cmddistributor::Arguments& args, int outputCount) {
-            calls.push_back(record(name, args, outputCount));
-            return body(args);
-        });
+        fEngine->defineFunction(
+            name,
+            [this, name, body](const cmddistributor::Arguments& args, int outputCount) {
+                calls.push_back(record(name, args, outputCount));
+                return body(args);
+            },
+            form);
         fDefined.push_back(name);
     }
     // The operation answers one value, made anew for every call (null for a missing value).
@@ -60,6 +65,8 @@ public:
     }
 
     std::vector<KorvelCall> calls;
+    // The form in which the outputs of the functions defined from now on come back.
+    drev::OutputForm form = drev::OutputForm::Direct;
 
 private:
     static KorvelCall record(const std::string& name, const cmddistributor::Arguments& args, int outputCount) {
@@ -67,6 +74,7 @@ private:
         call.function = name;
         call.outputCount = outputCount;
         call.argumentCount = args.size();
+        call.libraryLocked = vqutil::cmddistributor::LockBFLHelper::isHeldByCurrentThread();
         if (!args.empty())
             if (auto element = pelk::omGetArrayElement(args[0].get(), 0)) {
                 call.selfClass = element->getClassName().str();

@@ -176,30 +176,37 @@ TEST_F(Engine, DroppedRequestBreaksItsPromise) {
 }
 
 TEST_F(Engine, ConcurrentCallersEachGetTheirAnswerAndFunctionsRunOneAtATime) {
-    std::atomic<int> running{0};
-    std::atomic<int> overlaps{0};
-    define("eng.slowPlusOne", [&](const Arguments& args, int n) {
-        if (++running > 1) ++overlaps;
-        std::this_thread::yield();
-        --running;
-        return plusOne(args, n);
-    });
-    std::vector<std::thread> threads;
-    std::atomic<int> wrong{0};
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&, t] {
-            const auto options = whileWaiting();
-            for (int i = 0; i < 50; ++i) {
-                const double arg = t * 1000 + i;
-                auto f = distributor->enqueueWithFuture<double>(request("eng.slowPlusOne", arg, options), options,
-                                                                &firstNumber);
-                if (f.get() != arg + 1) ++wrong;
-            }
-        });
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(overlaps, 0);
-    EXPECT_EQ(distributor->pendingCount(), 0u);
+    // Also when the outputs come back serialized and are read under the library lock.
+    for (const auto form : {drev::OutputForm::Direct, drev::OutputForm::Serialized}) {
+        std::atomic<int> running{0};
+        std::atomic<int> overlaps{0};
+        engine->defineFunction(
+            "eng.slowPlusOne",
+            [&](const Arguments& args, int n) {
+                if (++running > 1) ++overlaps;
+                std::this_thread::yield();
+                --running;
+                return plusOne(args, n);
+            },
+            form);
+        defined.push_back("eng.slowPlusOne");
+        std::vector<std::thread> threads;
+        std::atomic<int> wrong{0};
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&, t] {
+                const auto options = whileWaiting();
+                for (int i = 0; i < 50; ++i) {
+                    const double arg = t * 1000 + i;
+                    auto f = distributor->enqueueWithFuture<double>(request("eng.slowPlusOne", arg, options), options,
+                                                                    &firstNumber);
+                    if (f.get() != arg + 1) ++wrong;
+                }
+            });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(overlaps, 0);
+        EXPECT_EQ(distributor->pendingCount(), 0u);
+    }
 }
 
 struct VerifyCase {
