@@ -1,11 +1,10 @@
 #include "alm_utils/MsgIDConversion.hpp"
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "foundation/NumberRange.hpp"
 #include "qv/Matrix.hpp"
 
 namespace alm {
@@ -29,13 +28,9 @@ resource_core::MsgArg argument(const qvArray* value, std::size_t index) {
     if (value != nullptr && qvIsChar(value)) return matrix::get_ustring(value);
     if (value == nullptr || !(qvIsNumeric(value) || qvIsLogical(value)) || qvGetNumberOfElements(value) != 1)
         refuse(which + " must be a character vector or a numeric scalar");
-    const double number = qvGetNumber(value, 0);
-    // The range test is written so that NaN fails it too.
-    if (!(number >= static_cast<double>(std::numeric_limits<long>::min()) &&
-          number <= static_cast<double>(std::numeric_limits<long>::max())) ||
-        std::trunc(number) != number)
-        refuse(which + " must be a whole number within the range of long");
-    return static_cast<long>(number);
+    const auto number = foundation::number::whole<long>(qvGetNumber(value, 0));
+    if (!number) refuse(which + " must be a whole number within the range of long");
+    return *number;
 }
 
 std::vector<resource_core::MsgArg> arguments(const qvArray* value) {

@@ -112,13 +112,14 @@ const factory::impl::PropertyImplBase& propertyOf(const qvArray* object, const s
     return *property;
 }
 
-// A logical scalar as the host's value word: zero stays 0, anything else is non-zero.
+// A logical scalar as the host's value word: zero gives 0, any other number (infinities and
+// numbers beyond the word's range included) 1; no whole number is read from the value.
 Word logicalWord(const qvArray* value) {
     if (!(qvIsLogical(value) || qvIsNumeric(value) || qvIsChar(value)) || qvGetNumberOfElements(value) != 1)
         throw ScriptError("pelk:mustBeLogicalScalar", "Value must be a logical scalar.");
     const double number = qvGetNumber(value, 0);
     if (std::isnan(number)) throw ScriptError("pelk:mustBeLogicalScalar", "NaN cannot be converted to logical.");
-    return number == 0 ? 0 : std::max<Word>(1, static_cast<Word>(std::fabs(number)));
+    return number == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(ArtifactFactoryClass, AnObjectFromTheConstructorFailsTheSelfCheckEverywhe
         {"createOrGetDirtyFiles", {}}};
     const std::string invalid = "pelk:invalidObject: Invalid or deleted object.";
     for (const auto& [method, arguments] : calls)
-        EXPECT_EQ(errorOf([&] { call(method, empty, arguments); }), invalid) << method;
+        EXPECT_EQ(errorOf([&, m = method, &args = arguments] { call(m, empty, args); }), invalid) << method;
     for (const char* property : {"Graph", "Storage", "StorageHandler"})
         EXPECT_EQ(errorOf([&] { script::get(empty, property); }), invalid) << property;
     // The path is converted before the object is checked.

@@ -77,7 +77,7 @@ TEST_F(HandlerServiceClass, AnEmptyResultIsAnEmptyObjectOfTheDeclaredClass) {
     for (const auto& [className, value] : results) {
         EXPECT_STREQ(qvGetClassName(value.get()), className);
         EXPECT_EQ(nativeOf(value.get(), className), nullptr);
-        EXPECT_EQ(errorOf([&] { script::get(value.get(), "Graph"); }), kInvalidObject);
+        EXPECT_EQ(errorOf([&value = value] { script::get(value.get(), "Graph"); }), kInvalidObject);
     }
 }
 
@@ -134,7 +134,8 @@ TEST_F(HandlerServiceClass, AnObjectBoundToNoServiceFailsTheCheckAfterItsArgumen
             {"createTaskFactory", {}},
             {"createTaskFactory", {graphValue.get()}}};
         for (const auto& [method, arguments] : calls)
-            EXPECT_EQ(errorOf([&] { call(method, unbound, arguments); }), kInvalidObject) << method;
+            EXPECT_EQ(errorOf([&, m = method, &args = arguments] { call(m, unbound, args); }), kInvalidObject)
+                << method;
         EXPECT_EQ(errorOf([&] { script::get(unbound, "ID"); }), kInvalidObject);
         EXPECT_EQ(errorOf([&] { script::get(unbound, "MetaData"); }), kInvalidObject);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,18 +113,23 @@ TEST_F(MetaDataClass, EmptyCellsNoValueAndStringVectorsAreLists) {
 }
 
 TEST_F(MetaDataClass, ElementResolutionTakesAnyNonZeroAsTrue) {
+    const double kInf = std::numeric_limits<double>::infinity();
     struct Case {
         qvArray* value;
         bool expected;
     };
     for (const Case c : {Case{qvCreateDoubleScalar(5), true}, Case{qvCreateDoubleScalar(0), false},
                          Case{qvCreateLogicalScalar(true), true}, Case{qvCreateDoubleScalar(-0.5), true},
-                         Case{qvCreateLogicalScalar(false), false}}) {
+                         Case{qvCreateLogicalScalar(false), false}, Case{qvCreateDoubleScalar(1e300), true},
+                         Case{qvCreateDoubleScalar(0x1p64), true}, Case{qvCreateDoubleScalar(kInf), true},
+                         Case{qvCreateDoubleScalar(-kInf), true}}) {
         qvArrayPtr value(c.value);
         EXPECT_EQ(set("ElementResolution", value.get()), "none");
         EXPECT_EQ(logicalOf(script::get(record.get(), "ElementResolution").get()), c.expected);
     }
     EXPECT_EQ(set("ElementResolution", cell({"x"}).get()), "pelk:mustBeLogicalScalar: Value must be a logical scalar.");
+    qvArrayPtr nan(qvCreateDoubleScalar(std::nan("")));
+    EXPECT_EQ(set("ElementResolution", nan.get()), "pelk:mustBeLogicalScalar: NaN cannot be converted to logical.");
 }
 
 TEST_F(MetaDataClass, TheConstructorBindsANewRecordWithOneHostReference) {

@@ -12,12 +12,21 @@
 #include "pelk/Method.hpp"
 #include "pelk/Package.hpp"
 
+// GCC names an AddressSanitizer build by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 std::size_t gFailingSize = 0;
 int gCallsBeforeFailure = -1;  // of that size; -1: none fails
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZQ_ADDRESS_SANITIZER)
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 extern "C" void* calloc(std::size_t count, std::size_t size) {
     if (gCallsBeforeFailure >= 0 && count * size == gFailingSize && gCallsBeforeFailure-- == 0) return nullptr;
@@ -35,7 +44,7 @@ void failNthCallocOf(std::size_t size, int n) {
 class ModuleEntryMemory : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZQ_ADDRESS_SANITIZER)
         GTEST_SKIP() << "calloc belongs to the address sanitizer in this build";
 #endif
     }

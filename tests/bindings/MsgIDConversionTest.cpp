@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,39 @@ TEST(MsgIDConversion, EverythingElseIsRefusedSayingWhy) {
          "argument 0 must be a character vector or a numeric scalar."},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.value.get()), prefix + c.why);
+}
+
+// Exactly the doubles inside long's range are arguments; 2^63, which the largest long rounds to
+// as a double, is the first one outside.
+TEST(MsgIDConversion, NumberArgumentsMustFitLongExactly) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double number;
+        std::optional<long> argument;  // none: refused
+    };
+    const Case cases[] = {
+        {-0x1p63, std::numeric_limits<long>::min()},
+        {0x1p63 - 1024, 0x7ffffffffffffc00L},
+        {-0.0, 0L},
+        {0x1p63, std::nullopt},
+        {-0x1p63 - 2048, std::nullopt},
+        {1e300, std::nullopt},
+        {-1e300, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {std::nan(""), std::nullopt},
+        {-2.5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        qvArrayPtr value = withArguments(cellOf({qvCreateDoubleScalar(c.number)}));
+        if (c.argument) {
+            EXPECT_EQ(alm::convertBaseMsgIDFromK(value.get())->getArgs(), std::vector<MsgArg>{*c.argument}) << c.number;
+        } else {
+            EXPECT_EQ(refusal(value.get()),
+                      "Invalid message ID: argument 0 must be a whole number within the range of long.")
+                << c.number;
+        }
+    }
 }
 
 }  // namespace

@@ -101,9 +101,10 @@ TEST_F(TaskFactoryClass, EveryOverloadChecksTheTaskType) {
         {"createTask", {type.get(), id.get(), options.get()}},
         {"try_createTask", {type.get(), id.get()}},
         {"try_createTask", {type.get(), id.get(), options.get()}}};
-    for (const auto& [method, arguments] : calls)
-        EXPECT_EQ(errorOf([&] { call(method, arguments); }).rfind("alm:handler_services:UnsupportedType", 0), 0u)
-            << method << " with " << arguments.size();
+    for (const auto& [method, arguments] : calls) {
+        const std::string error = errorOf([&, m = method, &args = arguments] { call(m, args); });
+        EXPECT_EQ(error.rfind("alm:handler_services:UnsupportedType", 0), 0u) << method << " with " << arguments.size();
+    }
     EXPECT_EQ(errorOf([&] { call("createTask", {text("").get(), id.get()}); }), "none");
 }
 

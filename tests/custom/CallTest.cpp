@@ -191,6 +191,8 @@ TEST_F(KorvelCallTest, LogicalResults) {
         {"2", [](auto&) { return one(number(2)); }, "!bad numeric conversion: positive overflow"},
         {"3", [](auto&) { return one(number(3)); }, "!bad numeric conversion: positive overflow"},
         {"-1", [](auto&) { return one(number(-1)); }, "!bad numeric conversion: negative overflow"},
+        {"Inf", [](auto&) { return one(number(HUGE_VAL)); }, "!bad numeric conversion: positive overflow"},
+        {"-Inf", [](auto&) { return one(number(-HUGE_VAL)); }, "!bad numeric conversion: negative overflow"},
         {"NaN", [](auto&) { return one(number(std::numeric_limits<double>::quiet_NaN())); },
          "!bad numeric conversion: overflow"},
         {"cell", [](auto&) { return one(cellOf({number(1)})); }, "!qvArray contained matrix::cell but expected bool"},

@@ -132,9 +132,9 @@ TEST(MetaDataCopyMove, FieldsTravelButNeverTheWeakSelf) {
     EXPECT_TRUE(moved.getTaskTypes().empty());
     EXPECT_TRUE(moved.getElementResolution());
 
-    auto& self = *target;
-    self = self;
-    self = std::move(self);
+    auto& self = *target;  // the same record under a second name
+    *target = self;
+    self = std::move(*target);
     EXPECT_EQ(target->getID(), "svc");
 }
 

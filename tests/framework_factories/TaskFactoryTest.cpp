@@ -43,7 +43,7 @@ protected:
     std::shared_ptr<alm::gdb::Graph> graph = std::make_shared<alm::gdb::Graph>(u"", false);
     alm::HandlerServiceMetaData metaData{"svc", {"txt"}, {}, {}, {"review", "build_check"}, false};
     RecordingTaskFactory factory{metaData, graph};
-    const alm::AttributeMap noAttributes;
+    const alm::AttributeMap noAttributes{};
 };
 
 TEST_F(TaskFactoryTest, IdentityAndGraph) {

@@ -3,29 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 #include "framework/HandlerServiceManager.hpp"
 #include "registry/Installation.hpp"
 #include "registry/NativeService.hpp"
+#include "registry/RunTogether.hpp"
 
 namespace {
 
 using alm::HandlerServiceManager;
+using testsupport::runTogether;
 constexpr int kThreads = 8;
-
-void runTogether(int threads, const std::function<void(int)>& work) {
-    std::atomic<bool> go{false};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
-            work(t);
-        });
-    go = true;
-    for (auto& thread : pool) thread.join();
-}
 
 TEST(Concurrency, FirstGetsWaitForTheOneInstallation) {
     testsupport::Installation installation({SERVICES_BUNDLE});
