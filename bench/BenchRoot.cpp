@@ -17,7 +17,9 @@ nlohmann::json component(int k) {
     return {{"implementation-class", serviceName(k)},
             {"service", {{"interfaces", {"alm::IHandlerService"}}}},
             {"properties",
-             {{"ALMHandlerService.FileTypes", {fileType(k)}}, {"ALMHandlerService.Extensions", {extension(k)}}}}};
+             {{"ALMHandlerService.FileTypes", {fileType(k)}},
+              {"ALMHandlerService.TaskTypes", {taskType(k)}},
+              {"ALMHandlerService.Extensions", {extension(k), sharedExtension(k)}}}}};
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ constexpr int kGetServiceLine = 150;
 constexpr int kGetServiceByTypeLine = 218;
 constexpr int kGetServiceByTaskTypeLine = 251;  // the line of this lookup's own FATAL entry
 
+std::string idFilter(const std::string& id) { return "(component.name=" + id + ")"; }
+
 std::string typeFilter(const std::string& type) {
     return "(|\t\t\t\t(ALMHandlerService.FileTypes=" + type + ")\t\t\t\t    (ALMHandlerService.ElementTypes=" + type +
            ")            )";
@@ -85,12 +87,28 @@ int HandlerServiceManager::getSharingType() const { return 0; }
 
 const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
-IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& key,
-                                                           const std::string& filter, const char* function, int line) {
-    const auto entry = map.find(key);
+namespace {
+
+// The lower-cased form of a type key, in a buffer of the calling thread that keeps its room from
+// call to call, so that a lookup that finds its key allocates nothing for it.
+const std::string& typeKey(const std::string& type) {
+    thread_local std::string buffer;
+    lowerCaseInto(type, buffer);
+    return buffer;
+}
+
+}  // namespace
+
+template <class MakeFilter>
+IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& normalKey,
+                                                           MakeFilter makeFilter, const char* function, int line) {
+    const auto entry = map.find(normalKey);
     if (entry == map.end()) return {};
     if (entry->second) return entry->second;
 
+    // The key may live in this thread's buffer, which a call from the service's activation reuses.
+    const std::string key(normalKey);
+    const std::string filter = makeFilter(key);
     auto service = getServiceByFilter(cppmicroservices::LDAPFilter(filter));
     if (isUsable(service)) {
         addServiceToCache(service);
@@ -105,22 +123,21 @@ IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, cons
 IHandlerService::SharedPtr HandlerServiceManager::getService(const std::string& id) {
     if (!HandlerServiceMetaData::isValidID(id)) return {};
     Lock lock(*this, "getService");
-    return fetchOne(servicesById, id, "(component.name=" + id + ")", kGetServiceFunction, kGetServiceLine);
+    return fetchOne(servicesById, id, idFilter, kGetServiceFunction, kGetServiceLine);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByType(const std::string& type) {
-    const std::string key = lowerCase(type);
+    const std::string& key = typeKey(type);
     if (!HandlerServiceMetaData::isValidType(key)) return {};
     Lock lock(*this, "getServiceByType");
-    return fetchOne(servicesByType, key, typeFilter(key), kGetServiceByTypeFunction, kGetServiceByTypeLine);
+    return fetchOne(servicesByType, key, typeFilter, kGetServiceByTypeFunction, kGetServiceByTypeLine);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByTaskType(const std::string& taskType) {
-    const std::string key = lowerCase(taskType);
+    const std::string& key = typeKey(taskType);
     if (!HandlerServiceMetaData::isValidType(key)) return {};
     Lock lock(*this, "getServiceByTaskType");
-    return fetchOne(servicesByTaskType, key, taskTypeFilter(key), kGetServiceByTaskTypeFunction,
-                    kGetServiceByTaskTypeLine);
+    return fetchOne(servicesByTaskType, key, taskTypeFilter, kGetServiceByTaskTypeFunction, kGetServiceByTaskTypeLine);
 }
 
 std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExtension(const std::string& extension) {
@@ -144,6 +161,7 @@ std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExte
         range = servicesByExtension.equal_range(key);
     }
     std::vector<IHandlerService::SharedPtr> services;
+    services.reserve(static_cast<std::size_t>(std::distance(range.first, range.second)));
     for (auto it = range.first; it != range.second; ++it) services.push_back(it->second);
     return services;
 }
@@ -155,14 +173,14 @@ bool HandlerServiceManager::isService(const std::string& id) const {
 }
 
 bool HandlerServiceManager::isServiceByType(const std::string& type) const {
-    const std::string key = lowerCase(type);
+    const std::string& key = typeKey(type);
     if (!HandlerServiceMetaData::isValidType(key)) return false;
     Lock lock(*this, "isServiceByType");
     return servicesByType.count(key) != 0;
 }
 
 bool HandlerServiceManager::isServiceByTaskType(const std::string& taskType) const {
-    const std::string key = lowerCase(taskType);
+    const std::string& key = typeKey(taskType);
     if (!HandlerServiceMetaData::isValidType(key)) return false;
     Lock lock(*this, "isServiceByTaskType");
     return servicesByTaskType.count(key) != 0;

@@ -70,7 +70,10 @@ private:
     void clearCache();
     void addMetaDataToCache(const HandlerServiceMetaData& metaData);
     void addServiceToCache(IHandlerService::SharedPtr service);
-    IHandlerService::SharedPtr fetchOne(ServiceMap& map, const std::string& key, const std::string& filter,
+    // The service of a key in its normal form; asks the framework with the filter text that
+    // makeFilter gives for the key, made only then.
+    template <class MakeFilter>
+    IHandlerService::SharedPtr fetchOne(ServiceMap& map, const std::string& normalKey, MakeFilter makeFilter,
                                         const char* function, int line);
 
     ServiceMap servicesById;

@@ -9,13 +9,28 @@
 namespace alm {
 namespace {
 
-bool isAlnumByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+// The bytes that a key may hold whatever the C locale: the letters A to Z and a to z and the digits
+// (letters or digits in every C locale), "_" and ":". Any other byte is a letter or digit only
+// when the current C locale's isalnum says so.
+enum : unsigned char { kAlnum = 1, kUnderscore = 2, kColon = 4 };
+constexpr unsigned char kID = kAlnum | kUnderscore | kColon, kType = kAlnum | kUnderscore, kExtension = kAlnum;
 
-bool hasOnly(const std::string& text, std::size_t minimumLength, const char* extra) {
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses() {
+        for (int c = '0'; c <= '9'; ++c) of[c] = kAlnum;
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c - 'A' + 'a'] = kAlnum;
+        of[static_cast<unsigned char>('_')] = kUnderscore;
+        of[static_cast<unsigned char>(':')] = kColon;
+    }
+};
+constexpr ByteClasses kByteClasses;
+
+bool hasOnly(const std::string& text, std::size_t minimumLength, unsigned char allowed) {
     if (text.size() < minimumLength) return false;
     for (char c : text) {
-        if (!isAlnumByte(c) && std::char_traits<char>::find(extra, std::char_traits<char>::length(extra), c) == nullptr)
-            return false;
+        const auto byte = static_cast<unsigned char>(c);
+        if ((kByteClasses.of[byte] & allowed) == 0 && std::isalnum(byte) == 0) return false;
     }
     return true;
 }
@@ -121,9 +136,11 @@ int HandlerServiceMetaData::getSharingType() const { return 0; }
 
 const char* HandlerServiceMetaData::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
-bool HandlerServiceMetaData::isValidID(const std::string& id) { return hasOnly(id, 3, "_:"); }
-bool HandlerServiceMetaData::isValidType(const std::string& type) { return hasOnly(type, 3, "_"); }
-bool HandlerServiceMetaData::isValidExtension(const std::string& extension) { return hasOnly(extension, 1, ""); }
+bool HandlerServiceMetaData::isValidID(const std::string& id) { return hasOnly(id, 3, kID); }
+bool HandlerServiceMetaData::isValidType(const std::string& type) { return hasOnly(type, 3, kType); }
+bool HandlerServiceMetaData::isValidExtension(const std::string& extension) {
+    return hasOnly(extension, 1, kExtension);
+}
 
 const std::string& HandlerServiceMetaData::getID() const { return fID; }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build/bench) and runs them; arguments go to Google Benchmark,
-# e.g. bash scripts/bench.sh --benchmark_filter=FirstLookup
+# e.g. bash scripts/bench.sh --benchmark_filter=FirstLookup. ZQ_BUILD_JOBS sets the build's job
+# count (all cores by default). The output ends with the ratios that the benchmarks are judged by.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,6 @@ bash scripts/install-deps.sh
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_WERROR=ON -DZQ_BUILD_BENCH=ON -DZQ_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zq_bench
+cmake --build "$build" -j "${ZQ_BUILD_JOBS:-$(nproc)}" --target zq_bench
 
 "$build/bench/zq_bench" "$@"

@@ -19,7 +19,7 @@ void stopBundle(const std::shared_ptr<detail::BundleData>& bundle, detail::CoreD
         std::lock_guard<std::mutex> lock(core.mutex);
         if (bundle->state != Bundle::STATE_ACTIVE && bundle->state != Bundle::STATE_STARTING) return;
         bundle->state = Bundle::STATE_STOPPING;
-        registrations = bundle->registrations;
+        registrations = bundle->registrations.Snapshot();
     }
     for (const auto& registration : registrations) {
         if (registration->registered) detail::UnregisterService(*registration);
