@@ -1,7 +1,7 @@
 #pragma once
 // The names of the benchmark's handler services, shared by their bundle and the benchmark: the
-// k-th service has its own ID, file type, task type and extension, and one of kSharedExtensions
-// extensions that every seventh service shares.
+// k-th service has its own ID, file type, task type and extension; a bundle may also give its
+// services extensions that every seventh of them shares (one of kSharedExtensions per prefix).
 #include <string>
 
 namespace bench {
@@ -14,6 +14,8 @@ inline std::string serviceName(int k) { return "BenchService" + std::to_string(k
 inline std::string fileType(int k) { return "bench_type_" + std::to_string(k); }
 inline std::string taskType(int k) { return "bench_task_" + std::to_string(k); }
 inline std::string extension(int k) { return "e" + std::to_string(k); }
-inline std::string sharedExtension(int k) { return "s" + std::to_string(k % kSharedExtensions); }
+inline std::string sharedExtension(const std::string& prefix, int k) {
+    return prefix + std::to_string(k % kSharedExtensions);
+}
 
 }  // namespace bench

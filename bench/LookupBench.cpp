@@ -33,17 +33,31 @@ namespace {
 using alm::HandlerServiceManager;
 using alm::IHandlerService;
 
-// The bundles: services [first, first + count). N registered services are a choice of whole bundles.
+// The bundles: services [first, first + count), with the prefixes of their shared extensions. N
+// registered services are a choice of whole bundles: 1,000 (bench_a), 1,024 (bench_a and bench_b)
+// or 10,000 (all but bench_b). Every seventh of the 1,000 shares the extension "s0", every seventh
+// of the 10,000 shares "t0", so the registry knows exactly the services that share it.
 struct Group {
     const char* name;
     int first;
     int count;
+    std::vector<std::string> prefixes;
 };
-constexpr Group kGroups[] = {{"bench_a", 0, 1000},     {"bench_b", 1000, 24},    {"bench_c1", 1024, 1000},
-                             {"bench_c2", 2024, 1000}, {"bench_c3", 3024, 1000}, {"bench_c4", 4024, 1000},
-                             {"bench_c5", 5024, 1000}, {"bench_c6", 6024, 1000}, {"bench_c7", 7024, 1000},
-                             {"bench_c8", 8024, 1000}, {"bench_c9", 9024, 1000}};
+const Group kGroups[] = {
+    {"bench_a", 0, 1000, {"s", "t"}}, {"bench_b", 1000, 24, {}},       {"bench_c1", 1024, 1000, {"t"}},
+    {"bench_c2", 2024, 1000, {"t"}},  {"bench_c3", 3024, 1000, {"t"}}, {"bench_c4", 4024, 1000, {"t"}},
+    {"bench_c5", 5024, 1000, {"t"}},  {"bench_c6", 6024, 1000, {"t"}}, {"bench_c7", 7024, 1000, {"t"}},
+    {"bench_c8", 8024, 1000, {"t"}},  {"bench_c9", 9024, 1000, {"t"}}};
 constexpr int kGroupCount = sizeof kGroups / sizeof kGroups[0];
+
+// The extension shared by every seventh of N registered services, and how many declare it.
+std::string sharedExtensionOf(int services) { return bench::sharedExtension(services == 1000 ? "s" : "t", 0); }
+std::size_t sharingOf(int services) {
+    std::size_t sharing = 0;
+    for (int k = 0; k < bench::kMaxServices; ++k)
+        sharing += (k < 1000 || (services == 10000 && k >= 1024)) && k % bench::kSharedExtensions == 0;
+    return sharing;
+}
 
 // The process's one installation, made on first use.
 class Installed {
@@ -62,19 +76,13 @@ public:
     void keepRegistered(int services) {
         if (services != 1000 && services != 1024 && services != 10000)
             throw std::invalid_argument("no layout registers " + std::to_string(services) + " services");
-        fSharing = 0;
         for (int g = 0; g < kGroupCount; ++g) {
-            const bool wanted = g == 0 || (g == 1 ? services == 1024 : services == 10000);
-            if (wanted)
+            if (g == 0 || (g == 1 ? services == 1024 : services == 10000))
                 fBundles[g].Start();
             else
                 fBundles[g].Stop();
-            for (int k = kGroups[g].first; wanted && k < kGroups[g].first + kGroups[g].count; ++k)
-                if (bench::sharedExtension(k) == bench::sharedExtension(0)) ++fSharing;
         }
     }
-    // How many of the registered services declare the first shared extension.
-    std::size_t sharing() const { return fSharing; }
     // Drops every fetched service object from the registry's cache.
     void rebuildCache() {
         fRegistry->registerCustomService(fTrigger);
@@ -100,7 +108,7 @@ private:
     }
 
     static std::shared_ptr<HandlerServiceManager> install(const bench::BenchRoot& root) {
-        for (const auto& group : kGroups) root.addBundle(group.name, group.first, group.count);
+        for (const auto& group : kGroups) root.addBundle(group.name, group.first, group.count, group.prefixes);
         foundation::cppmicroservices::setInstallationRoot(fl::i18n::to_ustring(root.path().string()));
         return HandlerServiceManager::get();
     }
@@ -110,7 +118,6 @@ private:
     std::vector<alm::HandlerServiceMetaData> fRecords;
     std::vector<cppmicroservices::Bundle> fBundles;
     std::shared_ptr<testsupport::NativeService> fTrigger;
-    std::size_t fSharing = 0;
 };
 
 using ServiceMap = std::unordered_map<std::string, IHandlerService::SharedPtr>;
@@ -260,11 +267,13 @@ void BM_FirstLookupById(benchmark::State& state) {
 void BM_FirstLookupByType(benchmark::State& state) {
     firstLookup(state, false, [](HandlerServiceManager& r) { return r.getServiceByType(bench::fileType(0)); });
 }
-// Every seventh registered service declares the extension; each of them is fetched.
+// Every seventh registered service declares the extension, and each of them is fetched.
 void BM_FirstLookupByExtension(benchmark::State& state) {
-    firstLookup(state, false, [](HandlerServiceManager& r) {
-        return r.getServicesByExtension(bench::sharedExtension(0)).size() == Installed::get().sharing();
-    });
+    const auto services = static_cast<int>(state.range(0));
+    firstLookup(state, false,
+                [extension = sharedExtensionOf(services), sharing = sharingOf(services)](HandlerServiceManager& r) {
+                    return r.getServicesByExtension(extension).size() == sharing;
+                });
 }
 void BM_FirstLookupByIdWithActivation(benchmark::State& state) {
     firstLookup(state, true, [](HandlerServiceManager& r) { return r.getService(bench::serviceName(0)); });

@@ -1,39 +1,11 @@
 #include "framework/HandlerServiceMetaData.hpp"
 
-#include <cctype>
-
 #include "alm_utils/Extension.hpp"
 #include "framework/Messages.hpp"
 #include "framework/Text.hpp"
 
 namespace alm {
 namespace {
-
-// The bytes that a key may hold whatever the C locale: the letters A to Z and a to z and the digits
-// (letters or digits in every C locale), "_" and ":". Any other byte is a letter or digit only
-// when the current C locale's isalnum says so.
-enum : unsigned char { kAlnum = 1, kUnderscore = 2, kColon = 4 };
-constexpr unsigned char kID = kAlnum | kUnderscore | kColon, kType = kAlnum | kUnderscore, kExtension = kAlnum;
-
-struct ByteClasses {
-    unsigned char of[256] = {};
-    constexpr ByteClasses() {
-        for (int c = '0'; c <= '9'; ++c) of[c] = kAlnum;
-        for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c - 'A' + 'a'] = kAlnum;
-        of[static_cast<unsigned char>('_')] = kUnderscore;
-        of[static_cast<unsigned char>(':')] = kColon;
-    }
-};
-constexpr ByteClasses kByteClasses;
-
-bool hasOnly(const std::string& text, std::size_t minimumLength, unsigned char allowed) {
-    if (text.size() < minimumLength) return false;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((kByteClasses.of[byte] & allowed) == 0 && std::isalnum(byte) == 0) return false;
-    }
-    return true;
-}
 
 // Replaces a set by the normal forms of a list; an invalid entry or a duplicate raises, leaving
 // what was inserted before it.
@@ -136,11 +108,9 @@ int HandlerServiceMetaData::getSharingType() const { return 0; }
 
 const char* HandlerServiceMetaData::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
-bool HandlerServiceMetaData::isValidID(const std::string& id) { return hasOnly(id, 3, kID); }
-bool HandlerServiceMetaData::isValidType(const std::string& type) { return hasOnly(type, 3, kType); }
-bool HandlerServiceMetaData::isValidExtension(const std::string& extension) {
-    return hasOnly(extension, 1, kExtension);
-}
+bool HandlerServiceMetaData::isValidID(const std::string& id) { return isValidIDText(id); }
+bool HandlerServiceMetaData::isValidType(const std::string& type) { return isValidTypeText(type); }
+bool HandlerServiceMetaData::isValidExtension(const std::string& extension) { return isValidExtensionText(extension); }
 
 const std::string& HandlerServiceMetaData::getID() const { return fID; }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <locale>
 #include <string>
+#include <vector>
 
 #include <boost/algorithm/string/case_conv.hpp>
 
@@ -36,13 +37,22 @@ TEST(NormalFormTypes, LowerCasedAsBoostDoesWithTheGlobalLocaleOfTheCall) {
     EXPECT_EQ(reused, "abc");
 }
 
-TEST(NormalFormValidators, EveryByteIsALetterOrDigitWhenIsalnumSaysSo) {
+TEST(NormalFormValidators, EveryByteAnywhereIsALetterOrDigitWhenIsalnumSaysSo) {
+    // Each byte value alone, and at the edges of the eight-byte pieces of a longer key.
     for (int c = 0; c < 256; ++c) {
-        const std::string text(3, static_cast<char>(c));
         const bool alnum = std::isalnum(c) != 0;
-        EXPECT_EQ(alm::HandlerServiceMetaData::isValidID(text), alnum || c == '_' || c == ':') << c;
-        EXPECT_EQ(alm::HandlerServiceMetaData::isValidType(text), alnum || c == '_') << c;
-        EXPECT_EQ(alm::HandlerServiceMetaData::isValidExtension(text), alnum) << c;
+        std::vector<std::string> texts{std::string(3, static_cast<char>(c))};
+        for (std::size_t position : {0, 6, 7, 8, 15, 16}) {
+            std::string text = "Zz09azAZ9_xyQRst7";
+            text[position] = static_cast<char>(c);
+            texts.push_back(text);
+        }
+        for (const auto& text : texts) {
+            EXPECT_EQ(alm::HandlerServiceMetaData::isValidID(text), alnum || c == '_' || c == ':') << c;
+            EXPECT_EQ(alm::HandlerServiceMetaData::isValidType(text), alnum || c == '_') << c;
+            EXPECT_EQ(alm::HandlerServiceMetaData::isValidExtension(text), alnum && text.find('_') == std::string::npos)
+                << c;
+        }
     }
 }
 
