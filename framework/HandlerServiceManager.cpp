@@ -60,8 +60,9 @@ std::vector<IHandlerService::SharedPtr> getServicesByFilter(const cppmicroservic
     const auto references = findReferences(filter, framework);
     std::vector<IHandlerService::SharedPtr> services;
     services.reserve(references.size());
-    for (const auto& reference : references)
-        services.push_back(framework->GetBundleContext().GetServiceObjects(reference).GetService());
+    if (references.empty()) return services;
+    const auto context = framework->GetBundleContext();
+    for (const auto& reference : references) services.push_back(context.GetServiceObjects(reference).GetService());
     return services;
 }
 

@@ -53,6 +53,16 @@ protected:
     friend struct detail::Access;
 };
 
+namespace detail {
+// The interface ID of S, named once per process and never destroyed, so that any reference may
+// point to it.
+template <class S>
+const std::string& InterfaceIdOf() {
+    static const std::string* const interfaceId = new std::string(us_service_interface_iid<S>());
+    return *interfaceId;
+}
+}  // namespace detail
+
 template <class S>
 class ServiceReference : public ServiceReferenceBase {
 public:
@@ -62,10 +72,9 @@ public:
     // Refers to the same service through S; a default reference when the service lacks S.
     ServiceReference(const ServiceReferenceBase& base) : ServiceReferenceBase(base) {
         if constexpr (!std::is_void_v<S>) {
-            // Named once per process, and never destroyed, so that any reference may point to it.
-            static const std::string* const interfaceId = new std::string(us_service_interface_iid<S>());
-            if (fRegistration && !ProvidesInterface(*interfaceId)) fRegistration.reset();
-            fInterfaceId = interfaceId;
+            const std::string& interfaceId = detail::InterfaceIdOf<S>();
+            if (fRegistration && !ProvidesInterface(interfaceId)) fRegistration.reset();
+            fInterfaceId = &interfaceId;
         }
     }
 };
