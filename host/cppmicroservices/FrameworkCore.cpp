@@ -75,6 +75,21 @@ std::vector<std::shared_ptr<RegistrationData>> RegistrationList::Snapshot() cons
     return out;
 }
 
+std::vector<std::shared_ptr<RegistrationData>> RegistrationList::TakeAll() {
+    auto all = Snapshot();
+    fEntries.clear();
+    fEmpty = 0;
+    return all;
+}
+
+void RegistrationList::TakeUnregistered(std::vector<std::shared_ptr<RegistrationData>>& out) {
+    for (auto& entry : fEntries)
+        if (entry.registration && !entry.registration->registered) out.push_back(std::move(entry.registration));
+    fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(), [](const Entry& e) { return !e.registration; }),
+                   fEntries.end());
+    fEmpty = 0;
+}
+
 std::shared_ptr<CoreData> CoreOf(const BundleData& bundle) {
     auto core = bundle.core.lock();
     if (!core) throw std::runtime_error("The framework of bundle '" + bundle.symbolicName + "' no longer exists");
@@ -112,6 +127,13 @@ void UnregisterService(RegistrationData& registration) {
     std::lock_guard<std::mutex> lock(core->mutex);
     dropped[0] = core->services.Remove(registration);
     dropped[1] = bundle->registrations.Remove(registration);
+}
+
+std::vector<std::shared_ptr<RegistrationData>> UnregisterAll(BundleData& bundle, CoreData& core) {
+    auto dropped = bundle.registrations.TakeAll();
+    for (const auto& registration : dropped) registration->registered = false;
+    core.services.TakeUnregistered(dropped);
+    return dropped;
 }
 
 const Any* FindProperty(const ServiceProperties& properties, const std::string& key) {
