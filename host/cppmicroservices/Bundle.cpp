@@ -15,7 +15,7 @@ const std::shared_ptr<detail::BundleData>& checked(const std::shared_ptr<detail:
 
 void stopBundle(const std::shared_ptr<detail::BundleData>& bundle, detail::CoreData& core) {
     // Released after the lock, so that no component is destroyed under it.
-    std::vector<std::shared_ptr<detail::RegistrationData>> dropped;
+    detail::RegistrationList dropped;
     {
         std::lock_guard<std::mutex> lock(core.mutex);
         if (bundle->state != Bundle::STATE_ACTIVE && bundle->state != Bundle::STATE_STARTING) return;

@@ -68,24 +68,16 @@ std::shared_ptr<RegistrationData> RegistrationList::Remove(const RegistrationDat
     return removed;
 }
 
-std::vector<std::shared_ptr<RegistrationData>> RegistrationList::Snapshot() const {
-    std::vector<std::shared_ptr<RegistrationData>> out;
-    out.reserve(fEntries.size() - fEmpty);
-    ForEach([&out](const std::shared_ptr<RegistrationData>& registration) { out.push_back(registration); });
-    return out;
+RegistrationList RegistrationList::TakeAll() {
+    RegistrationList taken;
+    taken.fEntries.swap(fEntries);
+    std::swap(taken.fEmpty, fEmpty);
+    return taken;
 }
 
-std::vector<std::shared_ptr<RegistrationData>> RegistrationList::TakeAll() {
-    auto all = Snapshot();
-    fEntries.clear();
-    fEmpty = 0;
-    return all;
-}
-
-void RegistrationList::TakeUnregistered(std::vector<std::shared_ptr<RegistrationData>>& out) {
-    for (auto& entry : fEntries)
-        if (entry.registration && !entry.registration->registered) out.push_back(std::move(entry.registration));
-    fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(), [](const Entry& e) { return !e.registration; }),
+void RegistrationList::DropUnregistered() {
+    fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(),
+                                  [](const Entry& e) { return !e.registration || !e.registration->registered; }),
                    fEntries.end());
     fEmpty = 0;
 }
@@ -129,11 +121,12 @@ void UnregisterService(RegistrationData& registration) {
     dropped[1] = bundle->registrations.Remove(registration);
 }
 
-std::vector<std::shared_ptr<RegistrationData>> UnregisterAll(BundleData& bundle, CoreData& core) {
-    auto dropped = bundle.registrations.TakeAll();
-    for (const auto& registration : dropped) registration->registered = false;
-    core.services.TakeUnregistered(dropped);
-    return dropped;
+RegistrationList UnregisterAll(BundleData& bundle, CoreData& core) {
+    auto taken = bundle.registrations.TakeAll();
+    taken.ForEach([](const std::shared_ptr<RegistrationData>& registration) { registration->registered = false; });
+    // The bundle's list still holds them, so no registration goes under the lock.
+    core.services.DropUnregistered();
+    return taken;
 }
 
 const Any* FindProperty(const ServiceProperties& properties, const std::string& key) {

@@ -68,11 +68,10 @@ public:
         for (const auto& entry : fEntries)
             if (entry.registration) f(entry.registration);
     }
-    std::vector<std::shared_ptr<RegistrationData>> Snapshot() const;
-    // Takes every registration out of the list.
-    std::vector<std::shared_ptr<RegistrationData>> TakeAll();
-    // Takes out the registrations that are no longer registered, appending them to out.
-    void TakeUnregistered(std::vector<std::shared_ptr<RegistrationData>>& out);
+    // Takes every registration out of the list, into the list returned.
+    RegistrationList TakeAll();
+    // Drops the registrations that are no longer registered.
+    void DropUnregistered();
 
 private:
     struct Entry {
@@ -134,9 +133,9 @@ std::shared_ptr<RegistrationData> RegisterService(const std::shared_ptr<BundleDa
                                                   std::vector<std::string> interfaces, ServiceProperties properties,
                                                   std::function<InterfaceMapConstPtr()> source);
 void UnregisterService(RegistrationData& registration);
-// Unregisters every service of the bundle at once, with the core's mutex held; gives what the
-// framework held of them, to be released after the lock.
-std::vector<std::shared_ptr<RegistrationData>> UnregisterAll(BundleData& bundle, CoreData& core);
+// Unregisters every service of the bundle at once, with the core's mutex held; gives the bundle's
+// list of them, to be released after the lock.
+RegistrationList UnregisterAll(BundleData& bundle, CoreData& core);
 
 // The property of a key in a map, looked up exactly first, then without regard to ASCII case.
 const Any* FindProperty(const ServiceProperties& properties, const std::string& key);
