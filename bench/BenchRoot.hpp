@@ -4,6 +4,7 @@
 // Everything is removed again at the end.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.hpp"
 
@@ -17,8 +18,9 @@ public:
 
     const std::filesystem::path& path() const { return fFolder.path(); }
 
-    // A bundle "name" whose components are the services first .. first + count - 1.
-    void addBundle(const std::string& name, int first, int count) const;
+    // A bundle "name" whose components are the services first .. first + count - 1; each also
+    // declares the shared extension of every prefix.
+    void addBundle(const std::string& name, int first, int count, const std::vector<std::string>& prefixes = {}) const;
 
 private:
     testsupport::TempFolder fFolder;

@@ -28,6 +28,8 @@ constexpr int kGetServiceLine = 150;
 constexpr int kGetServiceByTypeLine = 218;
 constexpr int kGetServiceByTaskTypeLine = 251;  // the line of this lookup's own FATAL entry
 
+std::string idFilter(const std::string& id) { return "(component.name=" + id + ")"; }
+
 std::string typeFilter(const std::string& type) {
     return "(|\t\t\t\t(ALMHandlerService.FileTypes=" + type + ")\t\t\t\t    (ALMHandlerService.ElementTypes=" + type +
            ")            )";
@@ -58,8 +60,9 @@ std::vector<IHandlerService::SharedPtr> getServicesByFilter(const cppmicroservic
     const auto references = findReferences(filter, framework);
     std::vector<IHandlerService::SharedPtr> services;
     services.reserve(references.size());
-    for (const auto& reference : references)
-        services.push_back(framework->GetBundleContext().GetServiceObjects(reference).GetService());
+    if (references.empty()) return services;
+    const auto context = framework->GetBundleContext();
+    for (const auto& reference : references) services.push_back(context.GetServiceObjects(reference).GetService());
     return services;
 }
 
@@ -85,12 +88,35 @@ int HandlerServiceManager::getSharingType() const { return 0; }
 
 const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
-IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& key,
-                                                           const std::string& filter, const char* function, int line) {
-    const auto entry = map.find(key);
+namespace {
+
+// The lower-cased form of a type key: in the caller's string when it fits the string's own room,
+// else in a buffer of the calling thread that keeps its room, so that a hit allocates nothing.
+const std::string& typeKey(const std::string& type, std::string& local) {
+    if (type.size() <= local.capacity()) {
+        lowerCaseInto(type, local);
+        return local;
+    }
+    thread_local std::string buffer;
+    lowerCaseInto(type, buffer);
+    return buffer;
+}
+
+}  // namespace
+
+template <class MakeFilter>
+inline IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& normalKey,
+                                                                  MakeFilter makeFilter, const char* function,
+                                                                  int line) {
+    const auto entry = map.find(normalKey);
     if (entry == map.end()) return {};
     if (entry->second) return entry->second;
+    return fetchFromFramework(map, normalKey, makeFilter(normalKey), function, line);
+}
 
+IHandlerService::SharedPtr HandlerServiceManager::fetchFromFramework(ServiceMap& map, std::string key,
+                                                                     const std::string& filter, const char* function,
+                                                                     int line) {
     auto service = getServiceByFilter(cppmicroservices::LDAPFilter(filter));
     if (isUsable(service)) {
         addServiceToCache(service);
@@ -103,29 +129,30 @@ IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, cons
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getService(const std::string& id) {
-    if (!HandlerServiceMetaData::isValidID(id)) return {};
+    if (!isValidIDText(id)) return {};
     Lock lock(*this, "getService");
-    return fetchOne(servicesById, id, "(component.name=" + id + ")", kGetServiceFunction, kGetServiceLine);
+    return fetchOne(servicesById, id, idFilter, kGetServiceFunction, kGetServiceLine);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByType(const std::string& type) {
-    const std::string key = lowerCase(type);
-    if (!HandlerServiceMetaData::isValidType(key)) return {};
+    std::string local;
+    const std::string& key = typeKey(type, local);
+    if (!isValidTypeText(key)) return {};
     Lock lock(*this, "getServiceByType");
-    return fetchOne(servicesByType, key, typeFilter(key), kGetServiceByTypeFunction, kGetServiceByTypeLine);
+    return fetchOne(servicesByType, key, typeFilter, kGetServiceByTypeFunction, kGetServiceByTypeLine);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByTaskType(const std::string& taskType) {
-    const std::string key = lowerCase(taskType);
-    if (!HandlerServiceMetaData::isValidType(key)) return {};
+    std::string local;
+    const std::string& key = typeKey(taskType, local);
+    if (!isValidTypeText(key)) return {};
     Lock lock(*this, "getServiceByTaskType");
-    return fetchOne(servicesByTaskType, key, taskTypeFilter(key), kGetServiceByTaskTypeFunction,
-                    kGetServiceByTaskTypeLine);
+    return fetchOne(servicesByTaskType, key, taskTypeFilter, kGetServiceByTaskTypeFunction, kGetServiceByTaskTypeLine);
 }
 
 std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExtension(const std::string& extension) {
     const std::string key = utils::makeGenericExtension(extension);
-    if (!HandlerServiceMetaData::isValidExtension(key)) return {};
+    if (!isValidExtensionText(key)) return {};
     Lock lock(*this, "getServicesByExtension");
 
     auto range = servicesByExtension.equal_range(key);
@@ -136,7 +163,8 @@ std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExte
         auto fetched = getServicesByFilter(cppmicroservices::LDAPFilter("(ALMHandlerService.Extensions=" + key + ")"));
         fetched.erase(std::remove_if(fetched.begin(), fetched.end(), [](const auto& s) { return !isUsable(s); }),
                       fetched.end());
-        for (const auto& service : fetched) addServiceToCache(service);
+        ExtensionFill fill;
+        for (const auto& service : fetched) addServiceToCache(service, &fill);
 
         range = servicesByExtension.equal_range(key);
         for (auto it = range.first; it != range.second;)
@@ -144,33 +172,36 @@ std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExte
         range = servicesByExtension.equal_range(key);
     }
     std::vector<IHandlerService::SharedPtr> services;
+    services.reserve(static_cast<std::size_t>(std::distance(range.first, range.second)));
     for (auto it = range.first; it != range.second; ++it) services.push_back(it->second);
     return services;
 }
 
 bool HandlerServiceManager::isService(const std::string& id) const {
-    if (!HandlerServiceMetaData::isValidID(id)) return false;
+    if (!isValidIDText(id)) return false;
     Lock lock(*this, "isService");
     return servicesById.count(id) != 0;
 }
 
 bool HandlerServiceManager::isServiceByType(const std::string& type) const {
-    const std::string key = lowerCase(type);
-    if (!HandlerServiceMetaData::isValidType(key)) return false;
+    std::string local;
+    const std::string& key = typeKey(type, local);
+    if (!isValidTypeText(key)) return false;
     Lock lock(*this, "isServiceByType");
     return servicesByType.count(key) != 0;
 }
 
 bool HandlerServiceManager::isServiceByTaskType(const std::string& taskType) const {
-    const std::string key = lowerCase(taskType);
-    if (!HandlerServiceMetaData::isValidType(key)) return false;
+    std::string local;
+    const std::string& key = typeKey(taskType, local);
+    if (!isValidTypeText(key)) return false;
     Lock lock(*this, "isServiceByTaskType");
     return servicesByTaskType.count(key) != 0;
 }
 
 bool HandlerServiceManager::isServiceByExtension(const std::string& extension) const {
     const std::string key = utils::makeGenericExtension(extension);
-    if (!HandlerServiceMetaData::isValidExtension(key)) return false;
+    if (!isValidExtensionText(key)) return false;
     Lock lock(*this, "isServiceByExtension");
     return servicesByExtension.count(key) != 0;
 }
@@ -207,7 +238,7 @@ void HandlerServiceManager::addMetaDataToCache(const HandlerServiceMetaData& met
     for (const auto& taskType : metaData.getTaskTypes()) insertOnce(servicesByTaskType, taskType);
 }
 
-void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service) {
+void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service, ExtensionFill* fill) {
     const HandlerServiceMetaData& metaData = service->getMetaData();
     const auto entry = servicesById.find(metaData.getID());
     if (entry == servicesById.end() || entry->second) return;
@@ -215,6 +246,15 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     for (const auto& type : metaData.getFileTypes()) servicesByType[type] = service;
     for (const auto& type : metaData.getElementTypes()) servicesByType[type] = service;
     for (const auto& extension : metaData.getExtensions()) {
+        if (fill != nullptr) {
+            const auto [position, first] = fill->try_emplace(extension);
+            if (first) position->second = servicesByExtension.equal_range(extension).first;
+            // Equal keys are neighbours, so the extension's entries end where another key starts.
+            auto& it = position->second;
+            while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
+            if (it != servicesByExtension.end() && it->first == extension) (it++)->second = service;
+            continue;
+        }
         auto range = servicesByExtension.equal_range(extension);
         const auto empty = std::find_if(range.first, range.second, [](const auto& e) { return !e.second; });
         if (empty != range.second) empty->second = service;

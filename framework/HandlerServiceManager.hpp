@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -69,9 +70,18 @@ private:
     void resetCache();
     void clearCache();
     void addMetaDataToCache(const HandlerServiceMetaData& metaData);
-    void addServiceToCache(IHandlerService::SharedPtr service);
-    IHandlerService::SharedPtr fetchOne(ServiceMap& map, const std::string& key, const std::string& filter,
+    // Where to go on filling the entries of each extension while many services are filed in a
+    // row: every entry of an extension before its position holds a service.
+    using ExtensionFill = std::unordered_map<std::string, ServiceMultiMap::iterator>;
+    void addServiceToCache(IHandlerService::SharedPtr service, ExtensionFill* fill = nullptr);
+    // The service of a key in its normal form; asks the framework with the filter text that
+    // makeFilter gives for the key, made only then.
+    template <class MakeFilter>
+    IHandlerService::SharedPtr fetchOne(ServiceMap& map, const std::string& normalKey, MakeFilter makeFilter,
                                         const char* function, int line);
+    // The key is a copy: a call from the service's activation may reuse the caller's buffer.
+    IHandlerService::SharedPtr fetchFromFramework(ServiceMap& map, std::string key, const std::string& filter,
+                                                  const char* function, int line);
 
     ServiceMap servicesById;
     ServiceMap servicesByType;
@@ -81,6 +91,8 @@ private:
     ServiceMap customServices;
     utils::Logger logger;
     mutable std::mutex mutex;
+    // The thread that holds mutex, if any; only that thread stores its own ID here.
+    mutable std::atomic<std::thread::id> lockOwner{};
 };
 
 // Has the registry fetch, and so activate, a service by its ID; for outside callers.

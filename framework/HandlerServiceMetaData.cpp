@@ -1,24 +1,11 @@
 #include "framework/HandlerServiceMetaData.hpp"
 
-#include <cctype>
-
 #include "alm_utils/Extension.hpp"
 #include "framework/Messages.hpp"
 #include "framework/internal/Text.hpp"
 
 namespace alm {
 namespace {
-
-bool isAlnumByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-
-bool hasOnly(const std::string& text, std::size_t minimumLength, const char* extra) {
-    if (text.size() < minimumLength) return false;
-    for (char c : text) {
-        if (!isAlnumByte(c) && std::char_traits<char>::find(extra, std::char_traits<char>::length(extra), c) == nullptr)
-            return false;
-    }
-    return true;
-}
 
 // Replaces a set by the normal forms of a list; an invalid entry or a duplicate raises, leaving
 // what was inserted before it.
@@ -121,9 +108,9 @@ int HandlerServiceMetaData::getSharingType() const { return 0; }
 
 const char* HandlerServiceMetaData::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
-bool HandlerServiceMetaData::isValidID(const std::string& id) { return hasOnly(id, 3, "_:"); }
-bool HandlerServiceMetaData::isValidType(const std::string& type) { return hasOnly(type, 3, "_"); }
-bool HandlerServiceMetaData::isValidExtension(const std::string& extension) { return hasOnly(extension, 1, ""); }
+bool HandlerServiceMetaData::isValidID(const std::string& id) { return isValidIDText(id); }
+bool HandlerServiceMetaData::isValidType(const std::string& type) { return isValidTypeText(type); }
+bool HandlerServiceMetaData::isValidExtension(const std::string& extension) { return isValidExtensionText(extension); }
 
 const std::string& HandlerServiceMetaData::getID() const { return fID; }
 

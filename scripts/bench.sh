@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, build/bench) and runs them; arguments go to Google Benchmark,
 # e.g. bash scripts/bench.sh --benchmark_filter=FirstLookup
-# Relative paths in them (--benchmark_out=file) are taken from the current folder.
+# Relative paths in them (--benchmark_out=file) are taken from the current folder. ZQ_BUILD_JOBS
+# sets the build's job count (all cores by default). The output ends with the ratios that the
+# benchmarks are judged by.
 set -euo pipefail
 scripts="$(cd "$(dirname "$0")" && pwd)"
 case "${1:-}" in -h | --help) exec bash "$scripts/usage.sh" "$0" ;; esac
@@ -10,6 +12,6 @@ bash "$scripts/install-deps.sh"
 
 build="$scripts/../build/bench"
 cmake -S "$scripts/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_WERROR=ON -DZQ_BUILD_BENCH=ON -DZQ_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zq_bench
+cmake --build "$build" -j "${ZQ_BUILD_JOBS:-$(nproc)}" --target zq_bench
 
 "$build/bench/zq_bench" "$@"

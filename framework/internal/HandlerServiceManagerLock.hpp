@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "framework/HandlerServiceManager.hpp"
 
@@ -12,26 +13,26 @@ namespace alm {
 
 class HandlerServiceManager::Lock {
 public:
-    Lock(const HandlerServiceManager& registry, const char* operation) : fPrevious(holder()) {
-        if (fPrevious == &registry)
+    Lock(const HandlerServiceManager& registry, const char* operation) : fRegistry(registry) {
+        const std::thread::id self = std::this_thread::get_id();
+        // Only this thread stores its own ID, and clears it before it lets the mutex go, so the
+        // ID is found here exactly when this thread holds the mutex.
+        if (registry.lockOwner.load(std::memory_order_relaxed) == self)
             throw std::logic_error(std::string("alm::HandlerServiceManager::") + operation +
                                    " was called while this thread holds the registry's lock, from the activation "
                                    "of a service; a service must not use the registry while it is activated.");
-        fLock = std::unique_lock<std::mutex>(registry.mutex);
-        holder() = &registry;
+        registry.mutex.lock();
+        registry.lockOwner.store(self, std::memory_order_relaxed);
     }
-    ~Lock() { holder() = fPrevious; }
+    ~Lock() {
+        fRegistry.lockOwner.store(std::thread::id(), std::memory_order_relaxed);
+        fRegistry.mutex.unlock();
+    }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
 private:
-    static const HandlerServiceManager*& holder() {
-        thread_local const HandlerServiceManager* current = nullptr;
-        return current;
-    }
-
-    const HandlerServiceManager* fPrevious;
-    std::unique_lock<std::mutex> fLock;
+    const HandlerServiceManager& fRegistry;
 };
 
 }  // namespace alm

@@ -1,7 +1,8 @@
 #include "cppmicroservices/AnyMap.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -9,7 +10,34 @@ namespace cppmicroservices {
 namespace detail {
 namespace {
 
-char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Compares the texts as their ASCII lower-case forms would compare character by character
+// (negative, zero, positive). Runs of equal bytes are skipped eight at a time, since keys mostly
+// differ from each other after a long common prefix and seldom in case alone.
+int compareIgnoringCase(const std::string& left, const std::string& right) {
+    const char* a = left.data();
+    const char* b = right.data();
+    const std::size_t n = std::min(left.size(), right.size());
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x == y) {
+                i += 8;
+                continue;
+            }
+        }
+        if (a[i] != b[i]) {
+            const char la = lowerAscii(a[i]), lb = lowerAscii(b[i]);
+            if (la != lb) return la < lb ? -1 : 1;
+        }
+        ++i;
+    }
+    return left.size() == right.size() ? 0 : left.size() < right.size() ? -1 : 1;
+}
 
 // One piece of a dotted key below a value: a member of a map or an element of a list.
 const Any& piece(const Any& value, const std::string& parent, const std::string& key) {
@@ -36,14 +64,11 @@ std::size_t any_map_cihash::operator()(const std::string& key) const {
 }
 
 bool any_map_ciequal::operator()(const std::string& left, const std::string& right) const {
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
-                                                     [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+    return left.size() == right.size() && compareIgnoringCase(left, right) == 0;
 }
 
 bool AnyMapKeyOrder::operator()(const std::string& left, const std::string& right) const {
-    if (!ignoreCase) return left < right;
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
-                                        [](char a, char b) { return lowerAscii(a) < lowerAscii(b); });
+    return ignoreCase ? compareIgnoringCase(left, right) < 0 : left < right;
 }
 
 }  // namespace detail

@@ -21,7 +21,8 @@ struct HOST_EXPORT any_map_cihash {
 struct HOST_EXPORT any_map_ciequal {
     bool operator()(const std::string& left, const std::string& right) const;
 };
-// Orders keys exactly, or without regard to ASCII case.
+// Orders keys exactly, or without regard to ASCII case (as their lower-case forms compare, byte by
+// byte as char).
 struct HOST_EXPORT AnyMapKeyOrder {
     bool ignoreCase = false;
     bool operator()(const std::string& left, const std::string& right) const;

@@ -14,15 +14,13 @@ const std::shared_ptr<detail::BundleData>& checked(const std::shared_ptr<detail:
 }
 
 void stopBundle(const std::shared_ptr<detail::BundleData>& bundle, detail::CoreData& core) {
-    std::vector<std::shared_ptr<detail::RegistrationData>> registrations;
+    // Released after the lock, so that no component is destroyed under it.
+    detail::RegistrationList dropped;
     {
         std::lock_guard<std::mutex> lock(core.mutex);
         if (bundle->state != Bundle::STATE_ACTIVE && bundle->state != Bundle::STATE_STARTING) return;
         bundle->state = Bundle::STATE_STOPPING;
-        registrations = bundle->registrations;
-    }
-    for (const auto& registration : registrations) {
-        if (registration->registered) detail::UnregisterService(*registration);
+        dropped = detail::UnregisterAll(*bundle, core);
     }
     std::lock_guard<std::mutex> lock(core.mutex);
     bundle->state = Bundle::STATE_RESOLVED;

@@ -1,6 +1,7 @@
 #include "cppmicroservices/BundleContext.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "cppmicroservices/BundleLoader.hpp"
@@ -74,20 +75,35 @@ std::vector<ServiceReferenceU> BundleContext::GetServiceReferences(const std::st
     const LDAPFilter parsed = filter.empty() ? LDAPFilter() : LDAPFilter(filter);
     GetBundle();
     auto core = detail::CoreOf(*fBundle);
-    std::vector<std::shared_ptr<detail::RegistrationData>> candidates;
+    std::vector<ServiceReferenceU> out;
+    std::vector<int> rankings;
     {
         std::lock_guard<std::mutex> lock(core->mutex);
-        candidates = core->services;
+        core->services.ForEach([&](const std::shared_ptr<detail::RegistrationData>& registration) {
+            if (!registration->registered) return;
+            const std::string* interfaceId = nullptr;
+            if (!clazz.empty() && (interfaceId = registration->FindInterface(clazz)) == nullptr) return;
+            // Matched through a reference that owns nothing: the list keeps the registration alive.
+            if (!filter.empty() &&
+                !parsed.Match(detail::Access::MakeReference(
+                    std::shared_ptr<detail::RegistrationData>(std::shared_ptr<void>(), registration.get()), nullptr)))
+                return;
+            out.push_back(detail::Access::MakeReference(registration, interfaceId));
+            rankings.push_back(registration->ranking);
+        });
     }
-    std::vector<ServiceReferenceU> out;
-    for (const auto& registration : candidates) {
-        const auto& names = registration->interfaces;
-        if (!clazz.empty() && std::find(names.begin(), names.end(), clazz) == names.end()) continue;
-        ServiceReferenceU reference = detail::Access::MakeReference(registration, clazz);
-        if (reference && (filter.empty() || parsed.Match(reference))) out.push_back(reference);
+    // Highest ranking first; the list is in registration order, which a stable sort keeps among
+    // equal rankings.
+    if (std::adjacent_find(rankings.begin(), rankings.end(), std::not_equal_to<int>()) != rankings.end()) {
+        std::vector<std::size_t> order(out.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&rankings](std::size_t a, std::size_t b) { return rankings[a] > rankings[b]; });
+        std::vector<ServiceReferenceU> sorted;
+        sorted.reserve(out.size());
+        for (std::size_t i : order) sorted.push_back(std::move(out[i]));
+        out = std::move(sorted);
     }
-    // Ranking order puts the highest-ranked reference last; callers get it first.
-    std::sort(out.begin(), out.end(), [](const ServiceReferenceU& a, const ServiceReferenceU& b) { return b < a; });
     return out;
 }
 

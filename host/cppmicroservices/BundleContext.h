@@ -53,16 +53,17 @@ public:
                                                         const std::string& filter = std::string()) const;
     template <class S>
     std::vector<ServiceReference<S>> GetServiceReferences(const std::string& filter = std::string()) const {
+        const auto references = GetServiceReferences(detail::InterfaceIdOf<S>(), filter);
         std::vector<ServiceReference<S>> out;
-        for (const auto& reference : GetServiceReferences(us_service_interface_iid<S>(), filter))
-            out.emplace_back(reference);
+        out.reserve(references.size());
+        for (const auto& reference : references) out.emplace_back(reference);
         return out;
     }
     // The first of the references; a default reference when there is none.
     ServiceReferenceU GetServiceReference(const std::string& clazz) const;
     template <class S>
     ServiceReference<S> GetServiceReference() const {
-        return GetServiceReference(us_service_interface_iid<S>());
+        return GetServiceReference(detail::InterfaceIdOf<S>());
     }
 
     template <class S>

@@ -7,10 +7,24 @@
 #include "cppmicroservices/Constants.h"
 
 namespace cppmicroservices::detail {
+namespace {
+
+int rankingOf(const ServiceProperties& properties) {
+    const Any* value = FindProperty(properties, Constants::SERVICE_RANKING);
+    const int* number = value ? any_cast<int>(value) : nullptr;
+    return number ? *number : 0;
+}
+
+}  // namespace
 
 ServiceProperties RegistrationData::Properties() const {
     std::lock_guard<std::mutex> lock(fMutex);
     return fProperties;
+}
+
+const std::string* RegistrationData::FindInterface(const std::string& interfaceId) const {
+    auto it = std::find(interfaces.begin(), interfaces.end(), interfaceId);
+    return it == interfaces.end() ? nullptr : &*it;
 }
 
 void RegistrationData::SetProperties(ServiceProperties properties) {
@@ -23,6 +37,7 @@ void RegistrationData::SetProperties(ServiceProperties properties) {
         if (auto old = fProperties.find(*key); old != fProperties.end()) properties.emplace(*key, old->second);
     }
     fProperties = std::move(properties);
+    ranking = rankingOf(fProperties);
 }
 
 void RegistrationData::SetFrameworkProperties() {
@@ -30,6 +45,41 @@ void RegistrationData::SetFrameworkProperties() {
     fProperties[Constants::SERVICE_ID] = id;
     fProperties[Constants::OBJECTCLASS] = interfaces;
     fProperties[Constants::SERVICE_SCOPE] = Constants::SCOPE_SINGLETON;
+    ranking = rankingOf(fProperties);
+}
+
+void RegistrationList::Add(std::shared_ptr<RegistrationData> registration) {
+    const long id = registration->id;
+    fEntries.push_back({id, std::move(registration)});
+}
+
+std::shared_ptr<RegistrationData> RegistrationList::Remove(const RegistrationData& registration) {
+    auto it = std::lower_bound(fEntries.begin(), fEntries.end(), registration.id,
+                               [](const Entry& entry, long id) { return entry.id < id; });
+    if (it == fEntries.end() || it->id != registration.id || it->registration.get() != &registration) return nullptr;
+    auto removed = std::move(it->registration);
+    it->registration = nullptr;
+    // Compacted once half the slots are empty, so that each removal costs a constant on average.
+    if (++fEmpty > fEntries.size() / 2) {
+        fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(), [](const Entry& e) { return !e.registration; }),
+                       fEntries.end());
+        fEmpty = 0;
+    }
+    return removed;
+}
+
+RegistrationList RegistrationList::TakeAll() {
+    RegistrationList taken;
+    taken.fEntries.swap(fEntries);
+    std::swap(taken.fEmpty, fEmpty);
+    return taken;
+}
+
+void RegistrationList::DropUnregistered() {
+    fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(),
+                                  [](const Entry& e) { return !e.registration || !e.registration->registered; }),
+                   fEntries.end());
+    fEmpty = 0;
 }
 
 std::shared_ptr<CoreData> CoreOf(const BundleData& bundle) {
@@ -54,8 +104,8 @@ std::shared_ptr<RegistrationData> RegisterService(const std::shared_ptr<BundleDa
     registration->id = core->nextServiceId++;
     registration->SetProperties(std::move(properties));
     registration->SetFrameworkProperties();
-    core->services.push_back(registration);
-    bundle->registrations.push_back(registration);
+    core->services.Add(registration);
+    bundle->registrations.Add(registration);
     return registration;
 }
 
@@ -65,15 +115,18 @@ void UnregisterService(RegistrationData& registration) {
     auto core = bundle ? bundle->core.lock() : nullptr;
     if (!core) return;
     // What is dropped is released after the lock, so that no component is destroyed under it.
-    std::vector<std::shared_ptr<RegistrationData>> dropped;
+    std::shared_ptr<RegistrationData> dropped[2];
     std::lock_guard<std::mutex> lock(core->mutex);
-    auto drop = [&](std::vector<std::shared_ptr<RegistrationData>>& list) {
-        auto end = std::stable_partition(list.begin(), list.end(), [&](auto& r) { return r.get() != &registration; });
-        std::move(end, list.end(), std::back_inserter(dropped));
-        list.erase(end, list.end());
-    };
-    drop(core->services);
-    drop(bundle->registrations);
+    dropped[0] = core->services.Remove(registration);
+    dropped[1] = bundle->registrations.Remove(registration);
+}
+
+RegistrationList UnregisterAll(BundleData& bundle, CoreData& core) {
+    auto taken = bundle.registrations.TakeAll();
+    taken.ForEach([](const std::shared_ptr<RegistrationData>& registration) { registration->registered = false; });
+    // The bundle's list still holds them, so no registration goes under the lock.
+    core.services.DropUnregistered();
+    return taken;
 }
 
 const Any* FindProperty(const ServiceProperties& properties, const std::string& key) {

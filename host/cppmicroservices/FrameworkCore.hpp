@@ -33,8 +33,12 @@ struct RegistrationData {
     // Gives the service object: a fixed interface map, or a component's, created on first use.
     std::function<InterfaceMapConstPtr()> source;
     std::atomic<bool> registered{true};
+    // The service.ranking property (an int, 0 without one), kept with the properties.
+    std::atomic<int> ranking{0};
 
     ServiceProperties Properties() const;
+    // The entry of interfaces equal to the ID; nullptr when the service lacks it.
+    const std::string* FindInterface(const std::string& interfaceId) const;
     // Runs f on the properties under the registration's lock, without copying them.
     template <class F>
     auto WithProperties(F&& f) const {
@@ -52,6 +56,32 @@ private:
     ServiceProperties fProperties;
 };
 
+// Registrations in the order of their IDs, which is the order of registration. A removed entry
+// leaves an empty slot until the slots are compacted, so that removal is not a scan of them all.
+class RegistrationList {
+public:
+    void Add(std::shared_ptr<RegistrationData> registration);
+    // Takes the registration out of the list; empty when it is not there.
+    std::shared_ptr<RegistrationData> Remove(const RegistrationData& registration);
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& entry : fEntries)
+            if (entry.registration) f(entry.registration);
+    }
+    // Takes every registration out of the list, into the list returned.
+    RegistrationList TakeAll();
+    // Drops the registrations that are no longer registered.
+    void DropUnregistered();
+
+private:
+    struct Entry {
+        long id;
+        std::shared_ptr<RegistrationData> registration;
+    };
+    std::vector<Entry> fEntries;
+    std::size_t fEmpty = 0;
+};
+
 struct BundleData {
     long id = 0;
     bool isSystem = false;
@@ -64,7 +94,7 @@ struct BundleData {
 
     // Guarded by the core's mutex.
     Bundle::State state = Bundle::STATE_INSTALLED;
-    std::vector<std::shared_ptr<RegistrationData>> registrations;
+    RegistrationList registrations;
 };
 
 struct CoreData {
@@ -74,7 +104,7 @@ struct CoreData {
     std::atomic<long> nextComponentId{1};
     std::shared_ptr<BundleData> system;
     std::vector<std::shared_ptr<BundleData>> bundles;  // installed bundles, system bundle excluded
-    std::vector<std::shared_ptr<RegistrationData>> services;
+    RegistrationList services;
 };
 
 // Reaches the data behind the public handles.
@@ -86,8 +116,9 @@ struct Access {
     }
     static Bundle MakeBundle(std::shared_ptr<BundleData> data) { return Bundle(std::move(data)); }
     static BundleContext MakeContext(std::shared_ptr<BundleData> data) { return BundleContext(std::move(data)); }
-    static ServiceReferenceBase MakeReference(std::shared_ptr<RegistrationData> data, std::string interfaceId) {
-        return ServiceReferenceBase(std::move(data), std::move(interfaceId));
+    // interfaceId is an entry of the registration's interfaces, or nullptr for none.
+    static ServiceReferenceBase MakeReference(std::shared_ptr<RegistrationData> data, const std::string* interfaceId) {
+        return ServiceReferenceBase(std::move(data), interfaceId);
     }
     static ServiceRegistrationBase MakeRegistration(std::shared_ptr<RegistrationData> data) {
         return ServiceRegistrationBase(std::move(data));
@@ -102,8 +133,11 @@ std::shared_ptr<RegistrationData> RegisterService(const std::shared_ptr<BundleDa
                                                   std::vector<std::string> interfaces, ServiceProperties properties,
                                                   std::function<InterfaceMapConstPtr()> source);
 void UnregisterService(RegistrationData& registration);
+// Unregisters every service of the bundle at once, with the core's mutex held; gives the bundle's
+// list of them, to be released after the lock.
+RegistrationList UnregisterAll(BundleData& bundle, CoreData& core);
 
-// The property of a key in a map, looked up exactly first, then without regard to case.
+// The property of a key in a map, looked up exactly first, then without regard to ASCII case.
 const Any* FindProperty(const ServiceProperties& properties, const std::string& key);
 
 }  // namespace cppmicroservices::detail

@@ -22,7 +22,7 @@ public:
     explicit ServiceObjects(const ServiceReference<S>& reference) : fReference(reference) {}
 
     std::shared_ptr<S> GetService() const {
-        return std::static_pointer_cast<S>(detail::GetServiceInterface(fReference, us_service_interface_iid<S>()));
+        return std::static_pointer_cast<S>(detail::GetServiceInterface(fReference, detail::InterfaceIdOf<S>()));
     }
 
     ServiceReference<S> GetServiceReference() const { return fReference; }

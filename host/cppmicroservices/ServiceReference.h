@@ -42,13 +42,26 @@ public:
     bool operator<(const ServiceReferenceBase& other) const;
 
 protected:
-    ServiceReferenceBase(std::shared_ptr<detail::RegistrationData> registration, std::string interfaceId);
+    // interfaceId lives as long as the registration, or for the whole process; nullptr for none.
+    ServiceReferenceBase(std::shared_ptr<detail::RegistrationData> registration, const std::string* interfaceId);
+    // Whether the service was registered under the interface ID.
+    bool ProvidesInterface(const std::string& interfaceId) const;
 
     std::shared_ptr<detail::RegistrationData> fRegistration;
-    std::string fInterfaceId;
+    const std::string* fInterfaceId = nullptr;
 
     friend struct detail::Access;
 };
+
+namespace detail {
+// The interface ID of S, named once per process and never destroyed, so that any reference may
+// point to it.
+template <class S>
+const std::string& InterfaceIdOf() {
+    static const std::string* const interfaceId = new std::string(us_service_interface_iid<S>());
+    return *interfaceId;
+}
+}  // namespace detail
 
 template <class S>
 class ServiceReference : public ServiceReferenceBase {
@@ -59,19 +72,10 @@ public:
     // Refers to the same service through S; a default reference when the service lacks S.
     ServiceReference(const ServiceReferenceBase& base) : ServiceReferenceBase(base) {
         if constexpr (!std::is_void_v<S>) {
-            if (fRegistration && !HasInterface(us_service_interface_iid<S>())) fRegistration.reset();
-            fInterfaceId = us_service_interface_iid<S>();
+            const std::string& interfaceId = detail::InterfaceIdOf<S>();
+            if (fRegistration && !ProvidesInterface(interfaceId)) fRegistration.reset();
+            fInterfaceId = &interfaceId;
         }
-    }
-
-private:
-    bool HasInterface(const std::string& interfaceId) const {
-        const Any classes = GetProperty("objectclass");
-        const auto* names = any_cast<std::vector<std::string>>(&classes);
-        if (names == nullptr) return false;
-        for (const auto& name : *names)
-            if (name == interfaceId) return true;
-        return false;
     }
 };
 

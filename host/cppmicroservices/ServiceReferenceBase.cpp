@@ -1,7 +1,6 @@
 #include "cppmicroservices/ServiceReference.h"
 
 #include "cppmicroservices/Bundle.h"
-#include "cppmicroservices/Constants.h"
 #include "cppmicroservices/FrameworkCore.hpp"
 #include "cppmicroservices/ServiceObjects.h"
 
@@ -12,16 +11,21 @@ ServiceReferenceBase::ServiceReferenceBase(const ServiceReferenceBase&) = defaul
 ServiceReferenceBase& ServiceReferenceBase::operator=(const ServiceReferenceBase&) = default;
 ServiceReferenceBase::~ServiceReferenceBase() = default;
 ServiceReferenceBase::ServiceReferenceBase(std::shared_ptr<detail::RegistrationData> registration,
-                                           std::string interfaceId)
-    : fRegistration(std::move(registration)), fInterfaceId(std::move(interfaceId)) {}
+                                           const std::string* interfaceId)
+    : fRegistration(std::move(registration)), fInterfaceId(interfaceId) {}
+
+bool ServiceReferenceBase::ProvidesInterface(const std::string& interfaceId) const {
+    return fRegistration && fRegistration->FindInterface(interfaceId) != nullptr;
+}
 
 ServiceReferenceBase::operator bool() const { return fRegistration && fRegistration->registered; }
 
 Any ServiceReferenceBase::GetProperty(const std::string& key) const {
     if (!fRegistration) return Any();
-    const auto properties = fRegistration->Properties();
-    const Any* value = detail::FindProperty(properties, key);
-    return value ? *value : Any();
+    return fRegistration->WithProperties([&key](const ServiceProperties& properties) {
+        const Any* value = detail::FindProperty(properties, key);
+        return value ? *value : Any();
+    });
 }
 
 std::vector<std::string> ServiceReferenceBase::GetPropertyKeys() const {
@@ -37,20 +41,17 @@ Bundle ServiceReferenceBase::GetBundle() const {
     return bundle ? detail::Access::MakeBundle(bundle) : Bundle();
 }
 
-std::string ServiceReferenceBase::GetInterfaceId() const { return fInterfaceId; }
+std::string ServiceReferenceBase::GetInterfaceId() const { return fInterfaceId ? *fInterfaceId : std::string(); }
 
 bool ServiceReferenceBase::operator==(const ServiceReferenceBase& other) const {
     return fRegistration == other.fRegistration;
 }
 
 bool ServiceReferenceBase::operator<(const ServiceReferenceBase& other) const {
-    auto ranking = [](const ServiceReferenceBase& r) {
-        const Any value = r.GetProperty(Constants::SERVICE_RANKING);
-        const int* number = any_cast<int>(&value);
-        return number ? *number : 0;
-    };
+    auto ranking = [](const ServiceReferenceBase& r) { return r.fRegistration ? r.fRegistration->ranking.load() : 0; };
     auto id = [](const ServiceReferenceBase& r) { return r.fRegistration ? r.fRegistration->id : 0; };
-    if (ranking(*this) != ranking(other)) return ranking(*this) < ranking(other);
+    const int mine = ranking(*this), theirs = ranking(other);
+    if (mine != theirs) return mine < theirs;
     return id(*this) > id(other);
 }
 

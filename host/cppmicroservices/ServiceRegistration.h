@@ -41,7 +41,7 @@ public:
     ServiceRegistration(const ServiceRegistrationBase& base) : ServiceRegistrationBase(base) {}
 
     ServiceReference<I1> GetReference() const {
-        return ServiceRegistrationBase::GetReference(us_service_interface_iid<I1>());
+        return ServiceRegistrationBase::GetReference(detail::InterfaceIdOf<I1>());
     }
 };
 

@@ -1,6 +1,5 @@
 #include "cppmicroservices/ServiceRegistration.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "cppmicroservices/FrameworkCore.hpp"
@@ -22,9 +21,8 @@ bool ServiceRegistrationBase::operator==(const ServiceRegistrationBase& other) c
 
 ServiceReferenceBase ServiceRegistrationBase::GetReference(const std::string& interfaceId) const {
     if (!*this) throw std::logic_error("The service is not registered");
-    const auto& names = fRegistration->interfaces;
-    const bool provided = std::find(names.begin(), names.end(), interfaceId) != names.end();
-    return detail::Access::MakeReference(fRegistration, provided ? interfaceId : names.front());
+    const std::string* provided = fRegistration->FindInterface(interfaceId);
+    return detail::Access::MakeReference(fRegistration, provided ? provided : &fRegistration->interfaces.front());
 }
 
 void ServiceRegistrationBase::SetProperties(const ServiceProperties& properties) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "cppmicroservices/AnyMap.h"
 
 namespace {
@@ -70,6 +74,35 @@ TEST(AnyMapKinds, OnlyTheCaseInsensitiveKindIgnoresCase) {
     cppmicroservices::unordered_any_cimap source{{"A", Any(1)}};
     EXPECT_EQ(AnyMap(source).count("a"), 1u);
     EXPECT_TRUE(AnyMap(source) == AnyMap(source));
+}
+
+TEST(AnyMapKinds, KeysIgnoringCaseSortAsTheirLowerCaseFormsAndAreFoundInAnyCase) {
+    // Long common prefixes, prefixes of each other, signs that sort between capitals and small
+    // letters, and bytes beyond ASCII (compared as char, so they sort first).
+    const std::vector<std::string> sorted = {"\xC9t\xE9",
+                                             "[",
+                                             "_",
+                                             "ALMHandlerService.",
+                                             "almhandlerservice.elementtypes",
+                                             "ALMHandlerService.Extensions",
+                                             "ALMHANDLERSERVICE.EXTENSIONSX",
+                                             "AlmHandlerService.FileTypes",
+                                             "ALMHandlerServicf"};
+    AnyMap loose(AnyMap::UNORDERED_MAP_CASEINSENSITIVE_KEYS);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) loose[*it] = *it;
+    std::vector<std::string> seen;
+    for (const auto& entry : loose) seen.push_back(entry.first);
+    EXPECT_EQ(seen, sorted);
+    for (const auto& key : sorted) {
+        std::string flipped = key;
+        for (char& c : flipped) {
+            const auto byte = static_cast<unsigned char>(c);
+            c = static_cast<char>(std::isupper(byte) ? std::tolower(byte) : std::toupper(byte));
+        }
+        EXPECT_EQ(loose.count(flipped), 1u) << flipped;
+        EXPECT_EQ(cppmicroservices::any_cast<std::string>(loose.at(flipped)), key);
+    }
+    EXPECT_EQ(loose.count("ALMHandlerService.Extension"), 0u);
 }
 
 }  // namespace

@@ -64,6 +64,39 @@ TEST_F(FrameworkTest, ReferencesComeHighestRankingFirstThenInRegistrationOrder) 
     EXPECT_EQ(context.GetServiceReference<Shape>().GetProperty("name").ToString(), "ranked");
 }
 
+TEST_F(FrameworkTest, OrderAndObjectsFollowRankingChangesRemovalsAndStop) {
+    std::vector<cppmicroservices::ServiceRegistration<Shape>> registrations;
+    std::vector<std::weak_ptr<Square>> objects;
+    for (int k = 0; k < 40; ++k) {
+        auto square = std::make_shared<Square>();
+        objects.push_back(square);
+        registrations.push_back(context.RegisterService<Shape>(square, {{"name", Any("s" + std::to_string(k))}}));
+    }
+    // Removed out of order, more than half of them, so that the framework's lists are compacted;
+    // the framework keeps no removed service.
+    auto remove = [&](int k) {
+        registrations[k].Unregister();
+        registrations[k] = {};
+        EXPECT_TRUE(objects[k].expired()) << k;
+    };
+    std::vector<std::string> expected;
+    for (int k = 39; k >= 0; k -= 2) remove(k);
+    for (int k = 0; k < 40; k += 2) {
+        if (k % 4 == 2) remove(k);
+        if (k % 4 == 0) expected.push_back("s" + std::to_string(k));
+    }
+    EXPECT_EQ(names(), expected);
+    registrations[8].SetProperties({{"name", Any(std::string("s8"))}, {"service.ranking", Any(2)}});
+    expected.erase(expected.begin() + 2);
+    expected.insert(expected.begin(), "s8");
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(names("(name=s8)"), std::vector<std::string>{"s8"});
+    EXPECT_EQ(context.GetServiceReferences<Shape>().at(1).GetInterfaceId(), "shapes::Shape");
+    framework.Stop();
+    registrations.clear();
+    for (int k = 0; k < 40; ++k) EXPECT_TRUE(objects[k].expired()) << k;
+}
+
 TEST_F(FrameworkTest, ThePropertiesNameTheServiceAndItsInterfaces) {
     const long first = registerSquare(0, "a");
     const long second = registerSquare(0, "b");

@@ -8,6 +8,7 @@
 #include "registry/NativeService.hpp"
 #include "support/LogCapture.hpp"
 #include "support/Messages.hpp"
+#include "support/OddLocale.hpp"
 
 namespace {
 
@@ -53,6 +54,23 @@ TEST_F(RuntimeRegistration, GetGivesOneRegistryAndNothingInstalled) {
     EXPECT_TRUE(registry->getServicesByExtension("txt").empty());
     EXPECT_STREQ(registry->getFullyQualifiedPelkTypeName(), "alm.HandlerServiceManager");
     EXPECT_EQ(registry->getSharingType(), 0);
+}
+
+TEST_F(RuntimeRegistration, TypeKeysAreLowerCasedWithTheGlobalLocaleOfEachCall) {
+    std::shared_ptr<NativeService> service;
+    {
+        testsupport::GlobalLocale odd(testsupport::oddLocale());
+        service = NativeService::make("odd:svc", {"TypeX"}, {}, {"TaskX"});
+        registry->registerCustomService(service);
+        EXPECT_EQ(registry->getServiceByType("TYPEX"), service);
+        EXPECT_TRUE(registry->isServiceByType("typek"));
+        EXPECT_EQ(registry->getServiceByTaskType("taskX"), service);
+        EXPECT_TRUE(registry->isServiceByTaskType("TaskX"));
+    }
+    EXPECT_FALSE(registry->isServiceByType("TypeX"));
+    EXPECT_EQ(registry->getServiceByType("TypeX"), nullptr);
+    EXPECT_EQ(registry->getServiceByType("TYPEK"), service);
+    EXPECT_FALSE(registry->isServiceByTaskType("taskx"));
 }
 
 TEST_F(RuntimeRegistration, RegisteredServiceIsFoundUnderEveryKeyInNormalForm) {
