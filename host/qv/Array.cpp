@@ -70,8 +70,13 @@ bool isNumericClass(qvClassID id) { return id >= qvDOUBLE_CLASS && id <= qvUINT6
 template <class T>
 double saturate(double value) {
     if (std::isnan(value)) return 0;
-    const double rounded = std::round(value);
-    return std::clamp(rounded, double(std::numeric_limits<T>::lowest()), double(std::numeric_limits<T>::max()));
+    // The largest double the class holds: a 64-bit maximum rounds up to 2^63 or 2^64 as a double,
+    // one past the range, so the double below it is taken.
+    constexpr double pastMaximum = 2.0 * (std::numeric_limits<T>::max() / 2 + 1);
+    const double highest = std::numeric_limits<T>::digits > std::numeric_limits<double>::digits
+                               ? std::nextafter(pastMaximum, 0.0)
+                               : pastMaximum - 1;
+    return std::clamp(std::round(value), double(std::numeric_limits<T>::lowest()), highest);
 }
 
 // The value an element of the class holds when given a number.

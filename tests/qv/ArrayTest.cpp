@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(Table, QvNumericClasses,
                                            Stored{qvUINT8_CLASS, 2.5, 3}, Stored{qvINT32_CLASS, -2.4, -2},
                                            Stored{qvUINT16_CLASS, 70000, 65535}, Stored{qvINT64_CLASS, NAN, 0},
                                            Stored{qvSINGLE_CLASS, 0.1, double(0.1f)}, Stored{qvLOGICAL_CLASS, -7, 1},
-                                           Stored{qvLOGICAL_CLASS, 0, 0}));
+                                           Stored{qvLOGICAL_CLASS, 0, 0},
+                                           // The 64-bit classes saturate at the largest double they hold,
+                                           // not at their maximum rounded up to 2^63 or 2^64.
+                                           Stored{qvINT64_CLASS, 1e300, 9223372036854774784.0},
+                                           Stored{qvINT64_CLASS, -INFINITY, -9223372036854775808.0},
+                                           Stored{qvUINT64_CLASS, INFINITY, 18446744073709549568.0},
+                                           Stored{qvINT32_CLASS, 1e10, 2147483647}));
 
 TEST(QvArray, NumericMatrixRefusesClassesThatAreNotNumbers) {
     EXPECT_THROW(qvCreateNumericMatrix(1, 1, qvCELL_CLASS), std::invalid_argument);
