@@ -39,7 +39,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
-run=$(mktemp -d "${TMPDIR:-/tmp}/zq-fuzz.XXXXXX")
+run=$(mktemp -d -t zq-fuzz.XXXXXX)
 pids=()
 for name in "${targets[@]}"; do
   exe="$build/tests/fuzz/$name/fuzz_$name"

@@ -320,10 +320,9 @@ struct Host {
     Host() {
         alm::HandlerServiceManager::setUnitTestingMode();
         pelk::script::loadModule(ZQ_LIBRARY_PATH, "brimvale");
-        char pattern[] = "/tmp/zq-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        require(made != nullptr, "no temporary folder");
-        folder = made;
+        std::string pattern = (std::filesystem::temp_directory_path() / "zq-fuzz-XXXXXX").string();
+        require(mkdtemp(pattern.data()) != nullptr, "no temporary folder");
+        folder = pattern;
         std::ofstream(folder / "a.txt") << "x";
         storage = alm::ArtifactStorage::create(graph->getModel(), folder.generic_u16string());
         file = graph->try_createArtifact(u"a.txt", storage).first;
