@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +35,23 @@ void require(bool condition, const char* what) {
     if (!condition) throw std::invalid_argument(what);
 }
 
+// The number of elements of a shape, or none when it does not fit in a std::size_t.
+std::optional<std::size_t> checkedCount(const std::vector<std::size_t>& dims) {
+    if (std::find(dims.begin(), dims.end(), std::size_t{0}) != dims.end()) return 0;
+    std::size_t n = 1;
+    for (std::size_t d : dims) {
+        if (n > std::numeric_limits<std::size_t>::max() / d) return std::nullopt;
+        n *= d;
+    }
+    return n;
+}
+
+std::size_t requireCount(const std::vector<std::size_t>& dims) {
+    const auto n = checkedCount(dims);
+    require(n.has_value(), "qvArray: the dimensions give more elements than memory can address");
+    return *n;
+}
+
 void requireIndex(const qvArray* array, std::size_t index, const char* what) {
     require(index < count(array->dims), what);
 }
@@ -42,7 +60,7 @@ qvArray* make(qvClassID classID, std::size_t rows, std::size_t cols) {
     auto array = std::make_unique<qvArray>();
     array->classID = classID;
     array->dims = {rows, cols};
-    const std::size_t n = rows * cols;
+    const std::size_t n = requireCount(array->dims);
     switch (classID) {
         case qvCHAR_CLASS:
             array->chars.assign(n, u'\0');
@@ -145,7 +163,7 @@ qvArray* qvCreateStructMatrix(std::size_t rows, std::size_t cols, std::size_t fi
                 "qvCreateStructMatrix: repeated field name");
         array->fieldNames.emplace_back(fieldNames[f]);
     }
-    array->values.resize(rows * cols * fieldCount);
+    array->values.resize(requireCount({rows, cols, fieldCount}));
     return array.release();
 }
 
@@ -256,7 +274,7 @@ bool qvSetDimensions(qvArray* array, const std::size_t* dims, std::size_t dimCou
     require(array != nullptr && dims != nullptr, "qvSetDimensions: no array");
     std::vector<std::size_t> shape(dims, dims + dimCount);
     while (shape.size() < 2) shape.push_back(1);
-    if (count(shape) != count(array->dims)) return false;
+    if (checkedCount(shape) != count(array->dims)) return false;
     array->dims = std::move(shape);
     return true;
 }

@@ -116,6 +116,20 @@ TEST(QvArray, StructFieldsAreFoundByElementAndName) {
     EXPECT_THROW(qvCreateStructMatrix(1, 1, 2, repeated), std::invalid_argument);
 }
 
+TEST(QvArray, ShapesWithMoreElementsThanMemoryCanAddressAreRefused) {
+    // Counts that wrap around in a std::size_t would give arrays whose storage is smaller than their shape.
+    const std::size_t big = std::size_t{1} << 32;
+    const char* fields[] = {"A", "B", "C", "D"};
+    EXPECT_THROW(qvCreateStructMatrix(big / 2, big / 2, 4, fields), std::invalid_argument);
+    EXPECT_THROW(qvCreateCellMatrix(big, big), std::invalid_argument);
+    EXPECT_THROW(qvCreateNumericMatrix(big, big, qvDOUBLE_CLASS), std::invalid_argument);
+    qvArrayPtr empty(qvCreateCellMatrix(0, 0));
+    const std::size_t wrapping[] = {big, big};
+    EXPECT_FALSE(qvSetDimensions(empty.get(), wrapping, 2));
+    const std::size_t withZero[] = {big, big, 0};
+    EXPECT_TRUE(qvSetDimensions(empty.get(), withZero, 3));
+}
+
 TEST(QvArray, DuplicatesCopyValuesAndShareObjectElements) {
     struct Element : qv::ObjectElement {};
     qvArrayPtr objects(qvCreateObjectMatrix(1, 1, "a.B"));
