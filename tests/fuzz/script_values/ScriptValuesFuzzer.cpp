@@ -285,7 +285,9 @@ bool optionTexts(const qvArray* value, std::vector<std::u16string>& texts) {
     for (std::size_t i = 0; i < qvGetNumberOfElements(value); ++i) {
         const qvArray* element = qvGetCell(value, i);
         if (!qvIsChar(element)) return false;
-        texts.emplace_back(qvGetChars(element), qvGetNumberOfElements(element));
+        // A cell's text is read as the host's NUL-terminated text: it ends at the first NUL.
+        const std::u16string chars(qvGetChars(element), qvGetNumberOfElements(element));
+        texts.push_back(chars.substr(0, chars.find(u'\0')));
     }
     return true;
 }
