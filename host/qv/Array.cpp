@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +35,23 @@ void require(bool condition, const char* what) {
     if (!condition) throw std::invalid_argument(what);
 }
 
+// The number of elements of a shape, or none when it does not fit in a std::size_t.
+std::optional<std::size_t> checkedCount(const std::vector<std::size_t>& dims) {
+    if (std::find(dims.begin(), dims.end(), std::size_t{0}) != dims.end()) return 0;
+    std::size_t n = 1;
+    for (std::size_t d : dims) {
+        if (n > std::numeric_limits<std::size_t>::max() / d) return std::nullopt;
+        n *= d;
+    }
+    return n;
+}
+
+std::size_t requireCount(const std::vector<std::size_t>& dims) {
+    const auto n = checkedCount(dims);
+    require(n.has_value(), "qvArray: the dimensions give more elements than memory can address");
+    return *n;
+}
+
 void requireIndex(const qvArray* array, std::size_t index, const char* what) {
     require(index < count(array->dims), what);
 }
@@ -42,7 +60,7 @@ qvArray* make(qvClassID classID, std::size_t rows, std::size_t cols) {
     auto array = std::make_unique<qvArray>();
     array->classID = classID;
     array->dims = {rows, cols};
-    const std::size_t n = rows * cols;
+    const std::size_t n = requireCount(array->dims);
     switch (classID) {
         case qvCHAR_CLASS:
             array->chars.assign(n, u'\0');
@@ -70,8 +88,13 @@ bool isNumericClass(qvClassID id) { return id >= qvDOUBLE_CLASS && id <= qvUINT6
 template <class T>
 double saturate(double value) {
     if (std::isnan(value)) return 0;
-    const double rounded = std::round(value);
-    return std::clamp(rounded, double(std::numeric_limits<T>::lowest()), double(std::numeric_limits<T>::max()));
+    // The largest double the class holds: a 64-bit maximum rounds up to 2^63 or 2^64 as a double,
+    // one past the range, so the double below it is taken.
+    constexpr double pastMaximum = 2.0 * (std::numeric_limits<T>::max() / 2 + 1);
+    const double highest = std::numeric_limits<T>::digits > std::numeric_limits<double>::digits
+                               ? std::nextafter(pastMaximum, 0.0)
+                               : pastMaximum - 1;
+    return std::clamp(std::round(value), double(std::numeric_limits<T>::lowest()), highest);
 }
 
 // The value an element of the class holds when given a number.
@@ -140,7 +163,7 @@ qvArray* qvCreateStructMatrix(std::size_t rows, std::size_t cols, std::size_t fi
                 "qvCreateStructMatrix: repeated field name");
         array->fieldNames.emplace_back(fieldNames[f]);
     }
-    array->values.resize(rows * cols * fieldCount);
+    array->values.resize(requireCount({rows, cols, fieldCount}));
     return array.release();
 }
 
@@ -251,7 +274,7 @@ bool qvSetDimensions(qvArray* array, const std::size_t* dims, std::size_t dimCou
     require(array != nullptr && dims != nullptr, "qvSetDimensions: no array");
     std::vector<std::size_t> shape(dims, dims + dimCount);
     while (shape.size() < 2) shape.push_back(1);
-    if (count(shape) != count(array->dims)) return false;
+    if (checkedCount(shape) != count(array->dims)) return false;
     array->dims = std::move(shape);
     return true;
 }

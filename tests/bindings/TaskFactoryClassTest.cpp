@@ -6,26 +6,12 @@
 #include "ScriptFixture.hpp"
 #include "framework/TaskFactory.hpp"
 #include "model/Graph.hpp"
+#include "support/RecordingTaskFactory.hpp"
 
 namespace {
 
 using namespace testsupport;
 namespace script = pelk::script;
-
-// A task factory whose hook records the attribute map it was given.
-class RecordingTaskFactory : public alm::TaskFactory {
-public:
-    using TaskFactory::TaskFactory;
-    alm::AttributeMap attributesAtHook;
-    int hookCalls = 0;
-
-protected:
-    alm::TaskEvidence createTaskImpl(const alm::TaskEvidence& evidence, const alm::AttributeMap& attributes) override {
-        ++hookCalls;
-        attributesAtHook = attributes;
-        return evidence;
-    }
-};
 
 // A random version-4 UUID as text: 8-4-4-4-12 lower-case hex digits, version 4, variant 10xx.
 bool isUuid4(const std::string& id) {

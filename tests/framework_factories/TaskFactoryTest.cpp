@@ -5,11 +5,13 @@
 
 #include "framework/TaskFactory.hpp"
 #include "support/Messages.hpp"
+#include "support/RecordingTaskFactory.hpp"
 
 namespace {
 
 using alm::TaskEvidence;
 using alm::TaskFactory;
+using testsupport::RecordingTaskFactory;
 
 // The text form of a random version-4 UUID: groups of 8, 4, 4, 4 and 12 lower-case hexadecimal
 // digits joined by "-", version digit 4, variant digit 8, 9, a or b.
@@ -22,21 +24,6 @@ bool isVersion4Text(const std::string& id) {
     }
     return id[14] == '4' && std::string("89ab").find(id[19]) != std::string::npos;
 }
-
-class RecordingTaskFactory : public TaskFactory {
-public:
-    using TaskFactory::TaskFactory;
-    int hookCalls = 0;
-    alm::AttributeMap attributesAtHook;
-    TaskEvidence replacement;
-
-protected:
-    TaskEvidence createTaskImpl(const TaskEvidence& evidence, const alm::AttributeMap& attributes) override {
-        ++hookCalls;
-        attributesAtHook = attributes;
-        return replacement ? replacement : evidence;
-    }
-};
 
 class TaskFactoryTest : public ::testing::Test {
 protected:

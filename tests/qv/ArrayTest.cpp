@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(Table, QvNumericClasses,
                                            Stored{qvUINT8_CLASS, 2.5, 3}, Stored{qvINT32_CLASS, -2.4, -2},
                                            Stored{qvUINT16_CLASS, 70000, 65535}, Stored{qvINT64_CLASS, NAN, 0},
                                            Stored{qvSINGLE_CLASS, 0.1, double(0.1f)}, Stored{qvLOGICAL_CLASS, -7, 1},
-                                           Stored{qvLOGICAL_CLASS, 0, 0}));
+                                           Stored{qvLOGICAL_CLASS, 0, 0},
+                                           // The 64-bit classes saturate at the largest double they hold,
+                                           // not at their maximum rounded up to 2^63 or 2^64.
+                                           Stored{qvINT64_CLASS, 1e300, 9223372036854774784.0},
+                                           Stored{qvINT64_CLASS, -INFINITY, -9223372036854775808.0},
+                                           Stored{qvUINT64_CLASS, INFINITY, 18446744073709549568.0},
+                                           Stored{qvINT32_CLASS, 1e10, 2147483647}));
 
 TEST(QvArray, NumericMatrixRefusesClassesThatAreNotNumbers) {
     EXPECT_THROW(qvCreateNumericMatrix(1, 1, qvCELL_CLASS), std::invalid_argument);
@@ -108,6 +114,20 @@ TEST(QvArray, StructFieldsAreFoundByElementAndName) {
     EXPECT_STREQ(qvGetFieldNameByNumber(s.get(), 1), "Address");
     const char* repeated[] = {"A", "A"};
     EXPECT_THROW(qvCreateStructMatrix(1, 1, 2, repeated), std::invalid_argument);
+}
+
+TEST(QvArray, ShapesWithMoreElementsThanMemoryCanAddressAreRefused) {
+    // Counts that wrap around in a std::size_t would give arrays whose storage is smaller than their shape.
+    const std::size_t big = std::size_t{1} << 32;
+    const char* fields[] = {"A", "B", "C", "D"};
+    EXPECT_THROW(qvCreateStructMatrix(big / 2, big / 2, 4, fields), std::invalid_argument);
+    EXPECT_THROW(qvCreateCellMatrix(big, big), std::invalid_argument);
+    EXPECT_THROW(qvCreateNumericMatrix(big, big, qvDOUBLE_CLASS), std::invalid_argument);
+    qvArrayPtr empty(qvCreateCellMatrix(0, 0));
+    const std::size_t wrapping[] = {big, big};
+    EXPECT_FALSE(qvSetDimensions(empty.get(), wrapping, 2));
+    const std::size_t withZero[] = {big, big, 0};
+    EXPECT_TRUE(qvSetDimensions(empty.get(), withZero, 3));
 }
 
 TEST(QvArray, DuplicatesCopyValuesAndShareObjectElements) {
