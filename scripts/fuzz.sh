@@ -24,7 +24,7 @@ fi
 
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=ON \
-  -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_FUZZERS=ON \
+  -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_EXAMPLES=OFF -DZQ_BUILD_BENCH=OFF -DZQ_BUILD_FUZZERS=ON \
   -DZQ_SANITIZE=address,undefined,float-cast-overflow,float-divide-by-zero >/dev/null
 cmake --build "$build" -j "$jobs"
 

@@ -6,7 +6,8 @@ set -euo pipefail
 case "${1:-}" in -h | --help) exec bash "$(dirname "$0")/usage.sh" "$0" ;; esac
 
 packages=(cmake ninja-build g++ libboost-dev libboost-thread-dev libboost-system-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev pkgconf)
+          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev pkgconf
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
