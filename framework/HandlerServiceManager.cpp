@@ -232,10 +232,10 @@ void HandlerServiceManager::addMetaDataToCache(const HandlerServiceMetaData& met
         if (!map.emplace(key, nullptr).second) raise<handler_services::AlreadyExistingService>(key);
     };
     insertOnce(servicesById, metaData.getID());
-    for (const auto& extension : metaData.getExtensions()) servicesByExtension.emplace(extension, nullptr);
-    for (const auto& type : metaData.getFileTypes()) insertOnce(servicesByType, type);
-    for (const auto& type : metaData.getElementTypes()) insertOnce(servicesByType, type);
-    for (const auto& taskType : metaData.getTaskTypes()) insertOnce(servicesByTaskType, taskType);
+    for (const auto& extension : metaData.extensions()) servicesByExtension.emplace(extension, nullptr);
+    for (const auto& type : metaData.fileTypes()) insertOnce(servicesByType, type);
+    for (const auto& type : metaData.elementTypes()) insertOnce(servicesByType, type);
+    for (const auto& taskType : metaData.taskTypes()) insertOnce(servicesByTaskType, taskType);
 }
 
 void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service, ExtensionFill* fill) {
@@ -243,9 +243,9 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     const auto entry = servicesById.find(metaData.getID());
     if (entry == servicesById.end() || entry->second) return;
     entry->second = service;
-    for (const auto& type : metaData.getFileTypes()) servicesByType[type] = service;
-    for (const auto& type : metaData.getElementTypes()) servicesByType[type] = service;
-    for (const auto& extension : metaData.getExtensions()) {
+    for (const auto& type : metaData.fileTypes()) servicesByType[type] = service;
+    for (const auto& type : metaData.elementTypes()) servicesByType[type] = service;
+    for (const auto& extension : metaData.extensions()) {
         if (fill != nullptr) {
             const auto [position, first] = fill->try_emplace(extension);
             if (first) position->second = servicesByExtension.equal_range(extension).first;
@@ -259,7 +259,7 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
         const auto empty = std::find_if(range.first, range.second, [](const auto& e) { return !e.second; });
         if (empty != range.second) empty->second = service;
     }
-    for (const auto& taskType : metaData.getTaskTypes()) servicesByTaskType[taskType] = service;
+    for (const auto& taskType : metaData.taskTypes()) servicesByTaskType[taskType] = service;
 }
 
 bool HandlerServiceActivator::activate(const std::string& id) const {
