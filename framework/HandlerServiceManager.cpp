@@ -290,7 +290,7 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     for (const auto& extension : metaData.extensions()) {
         if (fill != nullptr) {
             const auto [position, first] = fill->try_emplace(extension);
-            if (first) position->second = servicesByExtension.equal_range(extension).first;
+            if (first) position->second = servicesByExtension.find(extension);  // the first of its entries
             // Equal keys are neighbours, so the extension's entries end where another key starts.
             auto& it = position->second;
             while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
