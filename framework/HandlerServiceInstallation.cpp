@@ -67,6 +67,7 @@ void HandlerServiceManager::installServiceBundles() {
             }
         });
     }
+    indexInstalledKeys();
     resetCache();
 }
 

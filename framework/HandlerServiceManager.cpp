@@ -68,6 +68,14 @@ std::vector<IHandlerService::SharedPtr> getServicesByFilter(const cppmicroservic
 
 bool isUsable(const IHandlerService::SharedPtr& service) { return service && service->isActivated(); }
 
+// A run of keys side by side.
+struct Keys {
+    const std::string* first;
+    const std::string* last;
+    const std::string* begin() const { return first; }
+    const std::string* end() const { return last; }
+};
+
 }  // namespace
 
 std::atomic<bool> HandlerServiceManager::UNIT_TESTING_MODE{false};
@@ -216,7 +224,18 @@ void HandlerServiceManager::clearCache() {
 void HandlerServiceManager::resetCache() {
     clearCache();
     try {
-        for (const auto& installed : installedMetaData) addMetaDataToCache(installed.second);
+        const std::string* key = installedKeys.keys.data();
+        const auto next = [&key](std::size_t count) {
+            const Keys keys{key, key + count};
+            key += count;
+            return keys;
+        };
+        for (const auto& counts : installedKeys.counts) {
+            const std::string& id = *key++;
+            const Keys extensions = next(counts.extensions), fileTypes = next(counts.fileTypes);
+            const Keys elementTypes = next(counts.elementTypes), taskTypes = next(counts.taskTypes);
+            addKeysToCache(id, extensions, fileTypes, elementTypes, taskTypes);
+        }
         for (const auto& custom : customServices) {
             addMetaDataToCache(custom.second->getMetaData());
             addServiceToCache(custom.second);
@@ -227,15 +246,38 @@ void HandlerServiceManager::resetCache() {
     }
 }
 
-void HandlerServiceManager::addMetaDataToCache(const HandlerServiceMetaData& metaData) {
+void HandlerServiceManager::indexInstalledKeys() {
+    InstalledKeys index;
+    index.counts.reserve(installedMetaData.size());
+    for (const auto& installed : installedMetaData) {
+        const HandlerServiceMetaData& metaData = installed.second;
+        index.keys.push_back(metaData.getID());
+        for (const auto* set :
+             {&metaData.extensions(), &metaData.fileTypes(), &metaData.elementTypes(), &metaData.taskTypes()})
+            index.keys.insert(index.keys.end(), set->begin(), set->end());
+        index.counts.push_back({metaData.extensions().size(), metaData.fileTypes().size(),
+                                metaData.elementTypes().size(), metaData.taskTypes().size()});
+    }
+    installedKeys = std::move(index);
+}
+
+template <class Extensions, class FileTypes, class ElementTypes, class TaskTypes>
+void HandlerServiceManager::addKeysToCache(const std::string& id, const Extensions& extensions,
+                                           const FileTypes& fileTypes, const ElementTypes& elementTypes,
+                                           const TaskTypes& taskTypes) {
     const auto insertOnce = [](ServiceMap& map, const std::string& key) {
         if (!map.emplace(key, nullptr).second) raise<handler_services::AlreadyExistingService>(key);
     };
-    insertOnce(servicesById, metaData.getID());
-    for (const auto& extension : metaData.getExtensions()) servicesByExtension.emplace(extension, nullptr);
-    for (const auto& type : metaData.getFileTypes()) insertOnce(servicesByType, type);
-    for (const auto& type : metaData.getElementTypes()) insertOnce(servicesByType, type);
-    for (const auto& taskType : metaData.getTaskTypes()) insertOnce(servicesByTaskType, taskType);
+    insertOnce(servicesById, id);
+    for (const auto& extension : extensions) servicesByExtension.emplace(extension, nullptr);
+    for (const auto& type : fileTypes) insertOnce(servicesByType, type);
+    for (const auto& type : elementTypes) insertOnce(servicesByType, type);
+    for (const auto& taskType : taskTypes) insertOnce(servicesByTaskType, taskType);
+}
+
+void HandlerServiceManager::addMetaDataToCache(const HandlerServiceMetaData& metaData) {
+    addKeysToCache(metaData.getID(), metaData.extensions(), metaData.fileTypes(), metaData.elementTypes(),
+                   metaData.taskTypes());
 }
 
 void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service, ExtensionFill* fill) {
@@ -243,12 +285,12 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     const auto entry = servicesById.find(metaData.getID());
     if (entry == servicesById.end() || entry->second) return;
     entry->second = service;
-    for (const auto& type : metaData.getFileTypes()) servicesByType[type] = service;
-    for (const auto& type : metaData.getElementTypes()) servicesByType[type] = service;
-    for (const auto& extension : metaData.getExtensions()) {
+    for (const auto& type : metaData.fileTypes()) servicesByType[type] = service;
+    for (const auto& type : metaData.elementTypes()) servicesByType[type] = service;
+    for (const auto& extension : metaData.extensions()) {
         if (fill != nullptr) {
             const auto [position, first] = fill->try_emplace(extension);
-            if (first) position->second = servicesByExtension.equal_range(extension).first;
+            if (first) position->second = servicesByExtension.find(extension);  // the first of its entries
             // Equal keys are neighbours, so the extension's entries end where another key starts.
             auto& it = position->second;
             while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
@@ -259,7 +301,7 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
         const auto empty = std::find_if(range.first, range.second, [](const auto& e) { return !e.second; });
         if (empty != range.second) empty->second = service;
     }
-    for (const auto& taskType : metaData.getTaskTypes()) servicesByTaskType[taskType] = service;
+    for (const auto& taskType : metaData.taskTypes()) servicesByTaskType[taskType] = service;
 }
 
 bool HandlerServiceActivator::activate(const std::string& id) const {

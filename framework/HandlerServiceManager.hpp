@@ -70,6 +70,13 @@ private:
     void resetCache();
     void clearCache();
     void addMetaDataToCache(const HandlerServiceMetaData& metaData);
+    // Files the keys of one service: its ID, then its extensions, file types, element types and
+    // task types, each a range of strings.
+    template <class Extensions, class FileTypes, class ElementTypes, class TaskTypes>
+    void addKeysToCache(const std::string& id, const Extensions& extensions, const FileTypes& fileTypes,
+                        const ElementTypes& elementTypes, const TaskTypes& taskTypes);
+    // Copies the keys of the installed services into installedKeys, in the order of installedMetaData.
+    void indexInstalledKeys();
     // Where to go on filling the entries of each extension while many services are filed in a
     // row: every entry of an extension before its position holds a service.
     using ExtensionFill = std::unordered_map<std::string, ServiceMultiMap::iterator>;
@@ -88,6 +95,15 @@ private:
     ServiceMultiMap servicesByExtension;
     ServiceMap servicesByTaskType;
     std::unordered_map<std::string, HandlerServiceMetaData> installedMetaData;
+    // The keys of installedMetaData side by side, so that a rebuild reads them in one sweep: per
+    // service its ID, then as many extensions, file, element and task types as its counts say.
+    struct InstalledKeys {
+        struct Counts {
+            std::size_t extensions, fileTypes, elementTypes, taskTypes;
+        };
+        std::vector<std::string> keys;
+        std::vector<Counts> counts;
+    } installedKeys;
     ServiceMap customServices;
     utils::Logger logger;
     mutable std::mutex mutex;

@@ -50,6 +50,11 @@ public:
     std::vector<std::string> getElementTypes() const;
     std::vector<std::string> getExtensions() const;
     std::vector<std::string> getTaskTypes() const;
+    // The same keys in the same order, without a copy.
+    const std::set<std::string>& fileTypes() const { return fFileTypes; }
+    const std::set<std::string>& elementTypes() const { return fElementTypes; }
+    const std::set<std::string>& extensions() const { return fExtensions; }
+    const std::set<std::string>& taskTypes() const { return fTaskTypes; }
     void setFileTypes(const std::vector<std::string>& types);
     void setElementTypes(const std::vector<std::string>& types);
     void setExtensions(const std::vector<std::string>& extensions);

@@ -22,8 +22,12 @@ void stopBundle(const std::shared_ptr<detail::BundleData>& bundle, detail::CoreD
         bundle->state = Bundle::STATE_STOPPING;
         dropped = detail::UnregisterAll(*bundle, core);
     }
+    dropped.Release();
     std::lock_guard<std::mutex> lock(core.mutex);
     bundle->state = Bundle::STATE_RESOLVED;
+    // A restart refills the room; freeing a large block would also have the allocator merge every
+    // small block just freed, a cost that only lists beyond its threshold pay.
+    bundle->registrations.KeepRoomOf(std::move(dropped));
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ RegistrationList RegistrationList::TakeAll() {
     return taken;
 }
 
+void RegistrationList::Release() {
+    fEntries.clear();
+    fEmpty = 0;
+}
+
+void RegistrationList::KeepRoomOf(RegistrationList&& emptied) {
+    if (fEntries.empty() && fEntries.capacity() < emptied.fEntries.capacity() && emptied.fEntries.empty())
+        fEntries.swap(emptied.fEntries);
+}
+
 void RegistrationList::DropUnregistered() {
     fEntries.erase(std::remove_if(fEntries.begin(), fEntries.end(),
                                   [](const Entry& e) { return !e.registration || !e.registration->registered; }),

@@ -70,6 +70,10 @@ public:
     }
     // Takes every registration out of the list, into the list returned.
     RegistrationList TakeAll();
+    // Releases every registration of the list; the list keeps its room.
+    void Release();
+    // Gives an empty list the room of another, emptied list, so that the room is not freed.
+    void KeepRoomOf(RegistrationList&& emptied);
     // Drops the registrations that are no longer registered.
     void DropUnregistered();
 
