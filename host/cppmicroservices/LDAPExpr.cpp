@@ -257,19 +257,23 @@ bool LDAPExpr::Evaluate(const Lookup& lookup) const {
 }
 
 bool LDAPExpr::Compare(const Any& property) const {
-    // Nested lists are walked with a stack of their own: a property's depth is not bounded here.
-    std::vector<const Any*> pending{&property};
-    while (!pending.empty()) {
-        const Any* value = pending.back();
-        pending.pop_back();
-        if (const auto* list = any_cast<std::vector<Any>>(value)) {
-            for (const Any& element : *list)
-                if (!element.Empty()) pending.push_back(&element);
-        } else if (CompareValue(*value)) {
-            return true;
+    const auto* list = any_cast<std::vector<Any>>(&property);
+    if (list == nullptr) return CompareValue(property);
+    // Lists inside the list are walked with a stack of their own, as a property's depth is not
+    // bounded here; a flat list, the common case, needs none.
+    std::vector<const std::vector<Any>*> pending;
+    for (;;) {
+        for (const Any& element : *list) {
+            if (element.Empty()) continue;
+            if (const auto* inner = any_cast<std::vector<Any>>(&element))
+                pending.push_back(inner);
+            else if (CompareValue(element))
+                return true;
         }
+        if (pending.empty()) return false;
+        list = pending.back();
+        pending.pop_back();
     }
-    return false;
 }
 
 bool LDAPExpr::CompareValue(const Any& property) const {

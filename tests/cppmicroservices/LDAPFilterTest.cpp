@@ -22,6 +22,8 @@ AnyMap properties() {
     p["descr"] = std::string("Hello World");
     p["paren"] = std::string("a(b)*c");
     p["nested"] = std::vector<Any>{Any(std::vector<Any>{Any(), Any(std::string("inner"))})};
+    p["mixed"] = std::vector<Any>{Any(std::vector<Any>{Any(std::vector<Any>{Any(std::string("deep"))})}),
+                                  Any(std::string("flat")), Any(std::vector<Any>{}), Any(5)};
     p["i"] = 42;
     p["u"] = static_cast<unsigned short>(7);
     p["s"] = static_cast<short>(-3);
@@ -86,6 +88,11 @@ TEST(LDAPFilterMatch, FiltersAgainstOnePropertySet) {
         {byType("doc"), false},
         {byTaskType("txt"), false},
         {"(nested=inner)", true},
+        // Values and lists side by side, at any depth.
+        {"(mixed=deep)", true},
+        {"(mixed=flat)", true},
+        {"(mixed=5)", true},
+        {"(mixed=inner)", false},
         // Numbers are read as the property's type; a value outside its range does not parse.
         {"(i=42)", true},
         {"(i=4294967338)", false},
