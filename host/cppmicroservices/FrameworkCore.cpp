@@ -81,12 +81,13 @@ void RegistrationList::Release() {
     // loads each wait on the one before. A registration's pieces (its properties and their values,
     // its interfaces, its service's interface map) were allocated together with it and lie around
     // it, so fetching that neighbourhood some registrations ahead turns the walk into a stream.
-    // A prefetch never faults: an empty slot or the edge of the heap does no harm.
+    // A prefetch never faults, so reaching past the edge of the heap does no harm.
     constexpr std::size_t ahead = 16;
     constexpr std::uintptr_t before = 512, after = 576, line = 64;
     for (std::size_t i = 0; i < fEntries.size(); ++i) {
-        if (i + ahead < fEntries.size()) {
-            const auto at = reinterpret_cast<std::uintptr_t>(fEntries[i + ahead].registration.get());
+        const RegistrationData* next = i + ahead < fEntries.size() ? fEntries[i + ahead].registration.get() : nullptr;
+        if (next != nullptr) {
+            const auto at = reinterpret_cast<std::uintptr_t>(next);
             for (std::uintptr_t p = at - before; p < at + after; p += line)
                 __builtin_prefetch(reinterpret_cast<const void*>(p), 1);
         }
