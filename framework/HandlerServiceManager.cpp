@@ -287,19 +287,21 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     entry->second = service;
     for (const auto& type : metaData.fileTypes()) servicesByType[type] = service;
     for (const auto& type : metaData.elementTypes()) servicesByType[type] = service;
+    // Gives the service the first empty entry of the extension at or after it. Equal keys are
+    // neighbours, so the extension's entries end where another key starts.
+    const auto fileFrom = [this, &service](ServiceMultiMap::iterator& it, const std::string& extension) {
+        while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
+        if (it != servicesByExtension.end() && it->first == extension) (it++)->second = service;
+    };
     for (const auto& extension : metaData.extensions()) {
-        if (fill != nullptr) {
-            const auto [position, first] = fill->try_emplace(extension);
-            if (first) position->second = servicesByExtension.find(extension);  // the first of its entries
-            // Equal keys are neighbours, so the extension's entries end where another key starts.
-            auto& it = position->second;
-            while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
-            if (it != servicesByExtension.end() && it->first == extension) (it++)->second = service;
+        if (fill == nullptr) {
+            auto first = servicesByExtension.find(extension);
+            fileFrom(first, extension);
             continue;
         }
-        auto range = servicesByExtension.equal_range(extension);
-        const auto empty = std::find_if(range.first, range.second, [](const auto& e) { return !e.second; });
-        if (empty != range.second) empty->second = service;
+        const auto [position, added] = fill->try_emplace(extension);
+        if (added) position->second = servicesByExtension.find(extension);
+        fileFrom(position->second, extension);
     }
     for (const auto& taskType : metaData.taskTypes()) servicesByTaskType[taskType] = service;
 }
