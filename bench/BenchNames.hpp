@@ -6,8 +6,8 @@
 
 namespace bench {
 
-// How many service classes the benchmark bundle registers; no layout uses more.
-inline constexpr int kMaxServices = 10024;
+// How many service classes the benchmark bundle has (set by bench/CMakeLists.txt); no layout uses more.
+inline constexpr int kMaxServices = BENCH_MAX_SERVICES;
 inline constexpr int kSharedExtensions = 7;
 
 inline std::string serviceName(int k) { return "BenchService" + std::to_string(k); }

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchNames.hpp"
-#include "cppmicroservices/zq/BundleFormat.hpp"
+#include "cppmicroservices/internal/BundleFormat.hpp"
 
 namespace bench {
 namespace {

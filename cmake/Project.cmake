@@ -37,6 +37,7 @@ function(zq_install_library target)
   endif()
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${soversion}
                                              INSTALL_RPATH "$ORIGIN")
+  target_compile_features(${target} PUBLIC cxx_std_17)
   install(TARGETS ${target} EXPORT zqbrimvaleTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
@@ -51,10 +52,17 @@ function(zq_add_host_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE zq_settings)
 endfunction()
 
-# zq_add_gtest(name SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable, one ctest test,
-# so that tests needing a fresh process get one by living in their own executable.
+# zq_add_gtest(name [STANDIN] SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable, one ctest
+# test, so that tests needing a fresh process get one by living in their own executable. STANDIN
+# marks a test of the framework stand-in itself: built only for the stand-in, labelled "standin".
 function(zq_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "STANDIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(ARG_STANDIN)
+    if(NOT ZQ_FRAMEWORK STREQUAL "standin")
+      return()
+    endif()
+    list(APPEND ARG_LABELS standin)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zq_settings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -63,6 +71,7 @@ function(zq_add_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
 # zq_add_fuzzer(name SOURCES ... LIBS ...): the libFuzzer executable fuzz_<name>. Its folder holds
 # seeds/ (the seed corpus), <name>.dict (the dictionary) and, when needed, options (further
 # libFuzzer flags, such as -max_len=262144); scripts/fuzz.sh runs it with them.

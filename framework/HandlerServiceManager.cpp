@@ -46,12 +46,24 @@ std::vector<cppmicroservices::ServiceReference<IHandlerService>> findReferences(
     return framework->GetBundleContext().GetServiceReferences<IHandlerService>(filter.ToString());
 }
 
+// The service object of a reference, or none when the framework cannot give it: a library that
+// cannot be loaded or a component that cannot be created counts as a failed activation.
+IHandlerService::SharedPtr serviceOf(cppmicroservices::BundleContext& context,
+                                     const cppmicroservices::ServiceReference<IHandlerService>& reference) {
+    try {
+        return context.GetServiceObjects(reference).GetService();
+    } catch (...) {
+        return {};
+    }
+}
+
 // The first service whose properties match, or none.
 IHandlerService::SharedPtr getServiceByFilter(const cppmicroservices::LDAPFilter& filter) {
     std::shared_ptr<cppmicroservices::Framework> framework;
     const auto references = findReferences(filter, framework);
     if (references.empty()) return {};
-    return framework->GetBundleContext().GetServiceObjects(references.front()).GetService();
+    auto context = framework->GetBundleContext();
+    return serviceOf(context, references.front());
 }
 
 // One service object per matching registration, in the framework's order, empty ones included.
@@ -61,8 +73,8 @@ std::vector<IHandlerService::SharedPtr> getServicesByFilter(const cppmicroservic
     std::vector<IHandlerService::SharedPtr> services;
     services.reserve(references.size());
     if (references.empty()) return services;
-    const auto context = framework->GetBundleContext();
-    for (const auto& reference : references) services.push_back(context.GetServiceObjects(reference).GetService());
+    auto context = framework->GetBundleContext();
+    for (const auto& reference : references) services.push_back(serviceOf(context, reference));
     return services;
 }
 

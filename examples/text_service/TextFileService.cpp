@@ -4,8 +4,6 @@
 #include "text_service/TextFileFactory.hpp"
 #include "text_service/TextFileHandler.hpp"
 
-namespace examples {
-
 const char* const TextFileService::kCatalog = "examples:text_service";
 
 void TextFileService::activateImpl(const ComponentContextPtr&) {
@@ -16,13 +14,11 @@ void TextFileService::activateImpl(const ComponentContextPtr&) {
 std::shared_ptr<alm::ArtifactFactory> TextFileService::createArtifactFactoryImpl(
     const alm::HandlerServiceMetaData& metaData, const alm::ArtifactStorage& storage,
     std::shared_ptr<alm::gdb::Graph> graph) {
-    return std::make_shared<TextFileFactory>(metaData, storage, std::move(graph));
+    return std::make_shared<examples::TextFileFactory>(metaData, storage, std::move(graph));
 }
 
 std::shared_ptr<alm::ArtifactHandler> TextFileService::createArtifactHandlerImpl(
     const alm::HandlerServiceMetaData& metaData, const alm::Artifact& artifact,
     std::shared_ptr<alm::gdb::Graph> graph) {
-    return std::make_shared<TextFileHandler>(metaData, artifact, std::move(graph));
+    return std::make_shared<examples::TextFileHandler>(metaData, artifact, std::move(graph));
 }
-
-}  // namespace examples

@@ -1,11 +1,10 @@
 #pragma once
 // The sample handler service for plain-text files: its factory types files by their extension
-// and its handler counts the lines and words of a file when it analyzes it.
+// and its handler counts the lines and words of a file when it analyzes it. The service class is
+// named as the manifest's "implementation-class" names it, which is also its service ID.
 #include <memory>
 
 #include "framework/IHandlerService.hpp"
-
-namespace examples {
 
 class TextFileService : public alm::IHandlerService {
 public:
@@ -21,5 +20,3 @@ protected:
                                                                     const alm::Artifact& artifact,
                                                                     std::shared_ptr<alm::gdb::Graph> graph) override;
 };
-
-}  // namespace examples

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "cppmicroservices/ComponentRuntime.hpp"
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/ComponentRuntime.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 
 namespace cppmicroservices {
 namespace {
@@ -16,13 +16,16 @@ const std::shared_ptr<detail::BundleData>& checked(const std::shared_ptr<detail:
 void stopBundle(const std::shared_ptr<detail::BundleData>& bundle, detail::CoreData& core) {
     // Released after the lock, so that no component is destroyed under it.
     detail::RegistrationList dropped;
+    std::vector<std::shared_ptr<void>> immediate;
     {
         std::lock_guard<std::mutex> lock(core.mutex);
         if (bundle->state != Bundle::STATE_ACTIVE && bundle->state != Bundle::STATE_STARTING) return;
         bundle->state = Bundle::STATE_STOPPING;
         dropped = detail::UnregisterAll(*bundle, core);
+        immediate.swap(bundle->immediateComponents);
     }
     dropped.Release();
+    immediate.clear();
     std::lock_guard<std::mutex> lock(core.mutex);
     bundle->state = Bundle::STATE_RESOLVED;
     // A restart refills the room; freeing a large block would also have the allocator merge every

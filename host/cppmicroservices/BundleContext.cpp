@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "cppmicroservices/BundleLoader.hpp"
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/BundleLoader.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 #include "cppmicroservices/LDAPFilter.h"
 
 namespace cppmicroservices {
@@ -45,13 +45,20 @@ std::vector<Bundle> BundleContext::InstallBundles(const std::string& location, c
         if (bundle->location == location && bundle->state != Bundle::STATE_UNINSTALLED)
             return {detail::Access::MakeBundle(bundle)};
     }
-    auto loaded = detail::LoadBundle(location, bundleManifest);
+    auto read = detail::ReadBundle(location, bundleManifest);
+    // As in the real framework, a symbolic name is installed once (a bundle has no version here).
+    for (const auto& bundle : core->bundles) {
+        if (bundle->symbolicName == read.symbolicName && bundle->state != Bundle::STATE_UNINSTALLED)
+            throw std::invalid_argument("Bundle " + read.symbolicName + " (location=" + location +
+                                        "), a bundle with the same symbolic name is already installed (location=" +
+                                        bundle->location + ")");
+    }
     auto bundle = std::make_shared<detail::BundleData>();
+    bundle->library = detail::LoadLibrary(location);
     bundle->id = core->nextBundleId++;
     bundle->location = location;
-    bundle->symbolicName = std::move(loaded.symbolicName);
-    bundle->headers = std::move(loaded.headers);
-    bundle->classes = std::move(loaded.classes);
+    bundle->symbolicName = std::move(read.symbolicName);
+    bundle->headers = std::move(read.headers);
     bundle->core = core;
     core->bundles.push_back(bundle);
     return {detail::Access::MakeBundle(bundle)};
@@ -71,7 +78,7 @@ ServiceRegistrationU BundleContext::RegisterService(const InterfaceMapConstPtr& 
 }
 
 std::vector<ServiceReferenceU> BundleContext::GetServiceReferences(const std::string& clazz,
-                                                                   const std::string& filter) const {
+                                                                   const std::string& filter) {
     const LDAPFilter parsed = filter.empty() ? LDAPFilter() : LDAPFilter(filter);
     GetBundle();
     auto core = detail::CoreOf(*fBundle);
@@ -107,7 +114,7 @@ std::vector<ServiceReferenceU> BundleContext::GetServiceReferences(const std::st
     return out;
 }
 
-ServiceReferenceU BundleContext::GetServiceReference(const std::string& clazz) const {
+ServiceReferenceU BundleContext::GetServiceReference(const std::string& clazz) {
     auto references = GetServiceReferences(clazz);
     return references.empty() ? ServiceReferenceU() : references.front();
 }

@@ -1,15 +1,16 @@
-#include "cppmicroservices/ComponentRuntime.hpp"
+#include "cppmicroservices/internal/ComponentRuntime.hpp"
 
-#include <algorithm>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "alm_utils/Logger.hpp"
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/BundleLoader.hpp"
+#include "cppmicroservices/internal/ComponentContextImpl.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 #include "cppmicroservices/zq/BundleComponents.hpp"
-#include "cppmicroservices/zq/ComponentContextImpl.hpp"
 
 namespace cppmicroservices::detail {
 namespace {
@@ -22,30 +23,47 @@ const alm::utils::Logger& logger() {
 // One component: its description and, once created, its object.
 struct Component {
     std::string name;
-    std::shared_ptr<zq::ComponentRegistry> classes;  // keeps the class entry alive
-    const zq::ComponentClass* type = nullptr;
+    std::vector<std::string> interfaces;
     std::unordered_map<std::string, Any> properties;
     std::weak_ptr<BundleData> bundle;
 
     std::mutex mutex;
-    InterfaceMapConstPtr object;
+    zq::ComponentObject created;
 
     InterfaceMapConstPtr Get() {
         std::lock_guard<std::mutex> lock(mutex);
-        if (object) return object;
+        if (created.object) return created.interfaces;
         auto owner = bundle.lock();
         auto context = std::make_shared<zq::ComponentContextImpl>(properties,
                                                                   owner ? Access::MakeContext(owner) : BundleContext());
         try {
-            object = type->create(context);
+            Create(owner, context);
         } catch (const std::exception& e) {
-            logger().log(alm::utils::kError, "cppmicroservices::detail::Component::Get()", __LINE__,
-                         "Activation of component {0} failed: {1}", name, std::string(e.what()));
+            Failed(e.what());
         } catch (...) {
-            logger().log(alm::utils::kError, "cppmicroservices::detail::Component::Get()", __LINE__,
-                         "Activation of component {0} failed: unknown exception", name);
+            Failed("unknown exception");
         }
-        return object;
+        return created.interfaces;
+    }
+
+private:
+    // As with the real runtime, a missing factory or interface shows only when the component is
+    // first requested: the library in the folder need not be the one built with the manifest.
+    void Create(const std::shared_ptr<BundleData>& owner, const zq::ComponentContextPtr& context) {
+        const auto factory = reinterpret_cast<zq::ComponentFactory>(
+            FindSymbol(owner ? owner->library : nullptr, zq::ComponentFactorySymbol(name)));
+        if (factory == nullptr) throw std::runtime_error("the bundle library has no factory for it");
+        zq::ComponentObject object;
+        factory(context, object);
+        for (const auto& interfaceId : interfaces)
+            if (object.interfaces == nullptr || object.interfaces->count(interfaceId) == 0)
+                throw std::runtime_error("its class does not provide " + interfaceId);
+        created = std::move(object);
+    }
+
+    void Failed(const std::string& reason) const {
+        logger().log(alm::utils::kError, "cppmicroservices::detail::Component::Get()", __LINE__,
+                     "Activation of component {0} failed: {1}", name, reason);
     }
 };
 
@@ -67,23 +85,22 @@ void startComponent(const std::shared_ptr<BundleData>& bundle, CoreData& core, c
     const auto* givenName = member<std::string>(description, "name");
     auto component = std::make_shared<Component>();
     component->name = givenName ? *givenName : *implementation;
-    component->classes = bundle->classes;
     component->bundle = bundle;
-    component->type = bundle->classes ? bundle->classes->Find(*implementation) : nullptr;
-    if (component->type == nullptr) return skip(*bundle, component->name, "its class is not registered by the library");
 
-    std::vector<std::string> interfaces;
+    // A component without a service is immediate: created when its bundle starts, registered never.
+    const bool hasService = description.find("service") != description.end();
+    const auto* immediate = member<bool>(description, "immediate");
+    if (!hasService && immediate != nullptr && !*immediate)
+        return skip(*bundle, component->name, "it declares no service, so it cannot be delayed");
     const auto* service = member<AnyMap>(description, "service");
     const auto* listed = service ? member<std::vector<Any>>(*service, "interfaces") : nullptr;
     for (const Any& entry : listed ? *listed : std::vector<Any>()) {
         const auto* name = any_cast<std::string>(&entry);
         if (name == nullptr) return skip(*bundle, component->name, "an interface name is not a text");
-        const auto& provided = component->type->interfaces;
-        if (std::find(provided.begin(), provided.end(), *name) == provided.end())
-            return skip(*bundle, component->name, "its class does not provide " + *name);
-        interfaces.push_back(*name);
+        component->interfaces.push_back(*name);
     }
-    if (interfaces.empty()) return skip(*bundle, component->name, "it declares no service interface");
+    if (hasService && component->interfaces.empty())
+        return skip(*bundle, component->name, "it declares no service interface");
 
     auto properties = description.find("properties");
     if (properties != description.end() && !properties->second.Empty()) {
@@ -94,9 +111,15 @@ void startComponent(const std::shared_ptr<BundleData>& bundle, CoreData& core, c
     component->properties["component.name"] = component->name;
     component->properties["component.id"] = core.nextComponentId++;
 
-    RegisterService(bundle, interfaces, component->properties, [component] { return component->Get(); });
-    const auto* immediate = member<bool>(description, "immediate");
-    if (immediate != nullptr && *immediate) component->Get();
+    if (hasService)
+        RegisterService(bundle, component->interfaces, component->properties, [component] { return component->Get(); });
+    if (!hasService || (immediate != nullptr && *immediate)) {
+        component->Get();
+        if (!hasService) {
+            std::lock_guard<std::mutex> lock(core.mutex);
+            bundle->immediateComponents.push_back(component);
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 
 #include <algorithm>
 #include <cstdint>

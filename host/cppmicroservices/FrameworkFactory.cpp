@@ -1,6 +1,6 @@
 #include "cppmicroservices/FrameworkFactory.h"
 
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 
 namespace cppmicroservices {
 

@@ -1,4 +1,4 @@
-#include "cppmicroservices/LDAPExpr.hpp"
+#include "cppmicroservices/internal/LDAPExpr.hpp"
 
 #include <algorithm>
 #include <cctype>

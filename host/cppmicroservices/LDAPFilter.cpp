@@ -2,8 +2,8 @@
 
 #include "cppmicroservices/AnyMap.h"
 #include "cppmicroservices/Bundle.h"
-#include "cppmicroservices/FrameworkCore.hpp"
-#include "cppmicroservices/LDAPExpr.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
+#include "cppmicroservices/internal/LDAPExpr.hpp"
 #include "cppmicroservices/ServiceReference.h"
 
 namespace cppmicroservices {

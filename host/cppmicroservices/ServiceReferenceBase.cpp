@@ -1,7 +1,7 @@
 #include "cppmicroservices/ServiceReference.h"
 
 #include "cppmicroservices/Bundle.h"
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 #include "cppmicroservices/ServiceObjects.h"
 
 namespace cppmicroservices {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "cppmicroservices/FrameworkCore.hpp"
+#include "cppmicroservices/internal/FrameworkCore.hpp"
 
 namespace cppmicroservices {
 

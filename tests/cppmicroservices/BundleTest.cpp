@@ -7,9 +7,10 @@
 #include "bundles/BundleFolder.hpp"
 #include "bundles/greeter/Greeter.hpp"
 #include "cppmicroservices/BundleContext.h"
+#include "cppmicroservices/ServiceObjects.h"
 #include "cppmicroservices/Framework.h"
 #include "cppmicroservices/FrameworkFactory.h"
-#include "cppmicroservices/zq/ManifestReader.hpp"
+#include "cppmicroservices/internal/ManifestReader.hpp"
 #include "support/LogCapture.hpp"
 #include "support/NestedJSON.hpp"
 
@@ -40,9 +41,10 @@ protected:
         delete folder;
     }
 
-    // The bundle's own count of component objects, read from the loaded library.
-    static int constructed() {
-        void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    // The bundle's own count of component objects, read from the loaded library (a copy of the
+    // library is loaded as a library of its own).
+    static int constructed(const std::string& loaded = library) {
+        void* handle = dlopen(loaded.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (handle == nullptr) return -1;
         auto function = reinterpret_cast<GreeterConstructedFunction*>(dlsym(handle, GREETER_CONSTRUCTED_SYMBOL));
         const int count = function ? function() : -1;
@@ -70,7 +72,7 @@ TEST_F(GreeterBundleTest, TheBundleCarriesItsManifest) {
     EXPECT_EQ(bundle->GetLocation(), library);
     EXPECT_EQ(bundle->GetState(), cppmicroservices::Bundle::STATE_ACTIVE);
     const auto components = nlohmann::json::parse(bundle->GetHeaders().AtCompoundKey("scr.components").ToJSON());
-    ASSERT_EQ(components.size(), 4u);
+    ASSERT_EQ(components.size(), 3u);
     EXPECT_EQ(components[0]["properties"]["languages"], nlohmann::json::array({"en", "de"}));
 }
 
@@ -81,12 +83,43 @@ TEST_F(GreeterBundleTest, InstallingTheSameLibraryAgainGivesTheSameBundle) {
     EXPECT_EQ(framework->GetBundleContext().GetBundles().size(), 2u);
 }
 
-TEST_F(GreeterBundleTest, AComponentWhoseClassIsNotRegisteredIsSkippedWithAnEntry) {
-    ASSERT_EQ(startEntries.size(), 1u);
-    EXPECT_EQ(startEntries[0].format, "Component {0} of bundle {1} skipped: {2}");
-    EXPECT_EQ(startEntries[0].message(),
-              "Component MissingClass of bundle greeter_bundle skipped: its class is not registered by the library");
-    EXPECT_EQ(framework->GetBundleContext().GetServiceReferences<test::Greeter>().size(), 3u);
+TEST_F(GreeterBundleTest, StartingLogsNothingForSoundComponents) { EXPECT_TRUE(startEntries.empty()); }
+
+// The library installed again under another name, with a manifest it was not built with: as with
+// the real runtime, a class the library lacks is registered and fails only when requested, and a
+// component without a service is created when its bundle starts.
+TEST_F(GreeterBundleTest, ALackingClassFailsWhenRequestedAndAComponentWithoutServiceStartsAtOnce) {
+    const auto copy = folder->add("other", library, "ghosts.so");
+    folder->write("other/ghosts.manifest.json", R"({"bundle.symbolic_name": "greeter_ghosts", "scr": {"version": 1,
+        "components": [{"implementation-class": "MissingClass", "service": {"interfaces": ["test::Greeter"]}},
+                       {"implementation-class": "GreeterImpl", "properties": {"greeting": "hi"}}]}})");
+    auto context = framework->GetBundleContext();
+    auto ghosts = context.InstallBundles(copy).at(0);
+    ASSERT_EQ(constructed(copy), 0);
+    testsupport::LogCapture log;
+    ghosts.Start();
+    EXPECT_EQ(constructed(copy), 1) << "the immediate component was created at the start";
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_TRUE(context.GetServiceReferences<test::Greeter>("(greeting=hi)").empty()) << "it publishes no service";
+
+    ASSERT_EQ(context.GetServiceReferences<test::Greeter>("(component.name=MissingClass)").size(), 1u);
+    EXPECT_EQ(greeter("(component.name=MissingClass)"), nullptr);
+    ASSERT_EQ(log.entriesAt(alm::utils::kError).size(), 1u);
+    EXPECT_EQ(log.entriesAt(alm::utils::kError)[0].message(),
+              "Activation of component MissingClass failed: the bundle library has no factory for it");
+    ghosts.Stop();
+}
+
+TEST_F(GreeterBundleTest, ASecondBundleOfAnInstalledSymbolicNameIsRefusedNamingBothFiles) {
+    const auto copy = folder->add("twin", library);
+    try {
+        framework->GetBundleContext().InstallBundles(copy);
+        ADD_FAILURE() << "installed a second greeter_bundle";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "Bundle greeter_bundle (location=" + copy +
+                                             "), a bundle with the same symbolic name is already installed (location=" +
+                                             library + ")");
+    }
 }
 
 TEST_F(GreeterBundleTest, ComponentsAreCreatedOnTheirFirstRequestOnly) {

@@ -5,6 +5,7 @@
 #include "bundles/BundleFolder.hpp"
 #include "bundles/greeter/Greeter.hpp"
 #include "cppmicroservices/BundleContext.h"
+#include "cppmicroservices/ServiceObjects.h"
 #include "cppmicroservices/Framework.h"
 #include "cppmicroservices/FrameworkFactory.h"
 

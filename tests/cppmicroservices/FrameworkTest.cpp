@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cppmicroservices/BundleContext.h"
+#include "cppmicroservices/ServiceObjects.h"
 #include "cppmicroservices/Constants.h"
 #include "cppmicroservices/Framework.h"
 #include "cppmicroservices/FrameworkFactory.h"

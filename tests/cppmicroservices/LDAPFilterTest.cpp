@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cppmicroservices/AnyMap.h"
-#include "cppmicroservices/LDAPExpr.hpp"
+#include "cppmicroservices/internal/LDAPExpr.hpp"
 #include "cppmicroservices/LDAPFilter.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "bundles/BundleFolder.hpp"
 #include "cppmicroservices/BundleContext.h"
 #include "cppmicroservices/LDAPFilter.h"
+#include "cppmicroservices/ServiceObjects.h"
 #include "foundation/I18n.hpp"
 #include "foundation/cppmicroservices/FrameworkAccess.hpp"
 #include "framework/IHandlerService.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "bundles/handler_service/PlainHandlerService.hpp"
-#include "cppmicroservices/zq/ComponentContextImpl.hpp"
+#include "support/TestComponentContext.hpp"
 #include "framework/TaskFactory.hpp"
 #include "model/Artifact.hpp"
 #include "model/ArtifactStorage.hpp"
@@ -40,7 +40,7 @@ protected:
 std::shared_ptr<cppmicroservices::service::component::ComponentContext> context(const std::string& name,
                                                                                 const Strings& fileTypes = {"txt"}) {
     std::vector<Any> types(fileTypes.begin(), fileTypes.end());
-    return std::make_shared<cppmicroservices::zq::ComponentContextImpl>(std::unordered_map<std::string, Any>{
+    return std::make_shared<testsupport::TestComponentContext>(std::unordered_map<std::string, Any>{
         {"component.name", Any(name)}, {"ALMHandlerService.FileTypes", Any(types)}});
 }
 

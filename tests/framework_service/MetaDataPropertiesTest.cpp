@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cppmicroservices/zq/ComponentContextImpl.hpp"
+#include "support/TestComponentContext.hpp"
 #include "framework/HandlerServiceMetaData.hpp"
 #include "support/Messages.hpp"
 
@@ -15,7 +15,7 @@ using Properties = std::unordered_map<std::string, Any>;
 const char* const kCatalog = "alm:handler_services";
 
 std::shared_ptr<cppmicroservices::service::component::ComponentContext> contextWith(Properties properties) {
-    return std::make_shared<cppmicroservices::zq::ComponentContextImpl>(std::move(properties));
+    return std::make_shared<testsupport::TestComponentContext>(std::move(properties));
 }
 
 Any list(const Strings& entries) {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "cppmicroservices/zq/ElfCheck.hpp"
+#include "foundation/cppmicroservices/ElfCheck.hpp"
 #include "support/TempFolder.hpp"
 
 namespace {
@@ -102,7 +102,7 @@ TEST_P(ElfImage, IsAcceptedOnlyWhenSound) {
     Bytes bytes = readAll(HANDLER_SERVICE_BUNDLE);
     ASSERT_GT(bytes.size(), 8192u);
     GetParam().spoil(bytes);
-    const auto problem = cppmicroservices::zq::ElfImageProblem(bytes.data(), bytes.size());
+    const auto problem = foundation::cppmicroservices::ElfImageProblem(bytes.data(), bytes.size());
     if (GetParam().reason == nullptr) {
         EXPECT_FALSE(problem) << *problem;
     } else {
@@ -118,7 +118,7 @@ TEST(ElfLibrary, FilesAreCheckedWithoutBlockingOnWhatIsNoRegularFile) {
     testsupport::TempFolder folder;
     const auto pipe = (folder.path() / "pipe.so").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // opening it for reading would wait for a writer
-    using cppmicroservices::zq::ElfLibraryProblem;
+    using foundation::cppmicroservices::ElfLibraryProblem;
     EXPECT_FALSE(ElfLibraryProblem(HANDLER_SERVICE_BUNDLE));
     EXPECT_EQ(ElfLibraryProblem(pipe).value_or(""), "it is not a regular file");
     EXPECT_EQ(ElfLibraryProblem(folder.path().string()).value_or(""), "it is not a regular file");

@@ -47,7 +47,7 @@ public:
         return fInstallation.folder().add(testsupport::kServiceFolder, library, name);
     }
     fs::path addBroken(const std::string& name) { return add(FAULTY_HANDLERS_BUNDLE, name); }
-    static fs::path manifestOf(const fs::path& library) { return cppmicroservices::zq::ManifestPathOf(library); }
+    static fs::path manifestOf(const fs::path& library) { return testsupport::BundleFolder::manifestOf(library); }
     static void write(const fs::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }
@@ -246,9 +246,6 @@ const std::vector<FaultCase>& faultCases() {
          {{"ImmediateFaultService", "cannot be built"}},
          {},
          {"ConstructorFaultService", "ImmediateFaultService", "ActivationFaultService"}},
-        {"RegistrationThatThrows",
-         [](Scene& s) { s.add(FAULTY_REGISTRATION_BUNDLE, "registration.so"); },
-         {{"registration.so", "failed to register its components: unknown exception"}}},
     };
     return cases;
 }

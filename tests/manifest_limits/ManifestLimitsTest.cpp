@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "cppmicroservices/zq/ManifestReader.hpp"
+#include "cppmicroservices/internal/ManifestReader.hpp"
 #include "framework/HandlerServiceManager.hpp"
 #include "registry/Installation.hpp"
 #include "support/LogCapture.hpp"

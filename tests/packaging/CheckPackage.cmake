@@ -26,7 +26,8 @@ file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/sample/data.csv "a,b\n1,2\n")
 set(prefix ${WORK}/prefix)
 zq_run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(private framework/internal custom/internal)
+foreach(private framework/internal custom/internal cppmicroservices/internal cppmicroservices/include
+                foundation/cppmicroservices/ElfCheck.hpp foundation/cppmicroservices/DeclarativeServices.hpp)
   if(EXISTS ${prefix}/include/zqbrimvale/${private})
     message(FATAL_ERROR "internal headers were installed: ${private}")
   endif()
@@ -45,8 +46,10 @@ separate_arguments(pc_flags UNIX_COMMAND "${zq_out}")
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 set(services ${WORK}/pc/root/bin/plurnix/alm_services)
 file(MAKE_DIRECTORY ${services})
-zq_run(${CXX} -std=c++17 -shared -fPIC -fvisibility=hidden ${flags} ${PROJECT}/CsvService.cpp ${pc_flags}
-       -o ${services}/csv_service.so)
+zq_run(${CMAKE_COMMAND} -DMANIFEST=${PROJECT}/csv_service.manifest.json -DOUTPUT=${WORK}/pc/components.cpp
+       -DHEADERS=${PROJECT}/CsvService.hpp -P ${prefix}/${LIBDIR}/cmake/zqbrimvale/zqGenerateComponents.cmake)
+zq_run(${CXX} -std=c++17 -shared -fPIC -fvisibility=hidden ${flags} ${PROJECT}/CsvService.cpp ${WORK}/pc/components.cpp
+       ${pc_flags} -o ${services}/csv_service.so)
 file(COPY_FILE ${PROJECT}/csv_service.manifest.json ${services}/csv_service.manifest.json)
 zq_run(${CXX} -std=c++17 ${flags} ${PROJECT}/CsvHost.cpp ${pc_flags} -o ${WORK}/pc/csv_host)
 zq_check_host(${WORK}/pc/csv_host ${WORK}/pc/root)

@@ -1,4 +1,6 @@
-// One installation of test bundles in this process, then the registry's answers about them.
+// One installation of test bundles in this process, then the registry's answers about them. The
+// services bundle's library is installed with a manifest it was not built with, which holds every
+// kind of faulty component that the stand-in's runtime skips or fails one by one.
 #include <gtest/gtest.h>
 
 #include "framework/HandlerServiceManager.hpp"
@@ -22,7 +24,8 @@ public:
         HandlerServiceManager::get();
         installationEntries = capture.entries();
     }
-    testsupport::Installation installation{{SERVICES_BUNDLE, OBJECT_LIST_BUNDLE}};
+    InstallOnce() { installation.folder().add(testsupport::kServiceFolder, SERVICES_BUNDLE, {}, FAULTS_MANIFEST); }
+    testsupport::Installation installation{{OBJECT_LIST_BUNDLE}};
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new InstallOnce);
 
@@ -156,7 +159,7 @@ TEST_F(Installed, ServiceKnownUnderAnotherComponentNameIsReturnedButNotCached) {
     // Its component.name is not its implementation-class, so the ID filter finds nothing.
     auto byType = registry->getServiceByType("mismatch");
     ASSERT_TRUE(byType);
-    EXPECT_EQ(byType->getMetaData().getID(), "other:name");
+    EXPECT_EQ(byType->getMetaData().getID(), "other_name");
     EXPECT_TRUE(registry->getServicesByExtension("mis").empty());
     EXPECT_FALSE(registry->isServiceByExtension("mis"));
     EXPECT_EQ(registry->getService("MismatchService"), nullptr);

@@ -10,6 +10,8 @@
 #include "cppmicroservices/BundleContext.h"
 #include "cppmicroservices/FrameworkFactory.h"
 #include "foundation/I18n.hpp"
+#include "foundation/cppmicroservices/DeclarativeServices.hpp"
+#include "foundation/cppmicroservices/ElfCheck.hpp"
 
 namespace foundation::cppmicroservices {
 namespace {
@@ -92,6 +94,7 @@ std::shared_ptr<::cppmicroservices::Framework> getFramework() {
             std::make_shared<::cppmicroservices::Framework>(::cppmicroservices::FrameworkFactory().NewFramework());
         framework->Init();
         framework->Start();
+        startDeclarativeServices(*framework);
         s.framework = framework;
     }
     return s.framework;
@@ -108,6 +111,12 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     for (const auto& library : bundleLibraries(directory)) {
         if (!library.problem.empty()) {
             logNotInstalled(__LINE__, library.path, library.problem);
+            continue;
+        }
+        // The dynamic loader maps whatever the file's headers describe; either framework loads
+        // the library, so it is checked here, before the framework sees it.
+        if (auto problem = ElfLibraryProblem(library.path)) {
+            logNotInstalled(__LINE__, library.path, "Bundle library '" + library.path + "' cannot be loaded: " + *problem);
             continue;
         }
         try {

@@ -14,9 +14,9 @@
 
 #include "cppmicroservices/Any.h"
 #include "cppmicroservices/AnyMap.h"
-#include "cppmicroservices/BundleLoader.hpp"
+#include "cppmicroservices/internal/BundleLoader.hpp"
 #include "cppmicroservices/LDAPFilter.h"
-#include "cppmicroservices/zq/ComponentContextImpl.hpp"
+#include "support/TestComponentContext.hpp"
 #include "foundation/Exception.hpp"
 #include "framework/HandlerServiceMetaData.hpp"
 #include "fuzz/Check.hpp"
@@ -59,7 +59,7 @@ void activate(const AnyMap& description, long id) {
     properties["component.id"] = id;
     lookupFilter().Match(AnyMap(properties));
     try {
-        alm::HandlerServiceMetaData metaData(std::make_shared<cppmicroservices::zq::ComponentContextImpl>(properties));
+        alm::HandlerServiceMetaData metaData(std::make_shared<testsupport::TestComponentContext>(properties));
     } catch (const cppmicroservices::BadAnyCastException&) {
     } catch (const foundation::core::except::IMsgIDException&) {
     }

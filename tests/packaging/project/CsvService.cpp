@@ -1,14 +1,13 @@
 // A handler service for ".csv" files: its factory gives such files the service's file type and
 // keeps the file artifacts the graph makes; its handler is the base class as it is.
+#include "CsvService.hpp"
+
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "alm_utils/Extension.hpp"
-#include "cppmicroservices/zq/BundleComponents.hpp"
 #include "framework/ArtifactFactory.hpp"
 #include "framework/ArtifactHandler.hpp"
-#include "framework/IHandlerService.hpp"
 
 namespace {
 
@@ -25,20 +24,16 @@ protected:
     }
 };
 
-class CsvService : public alm::IHandlerService {
-protected:
-    std::shared_ptr<alm::ArtifactFactory> createArtifactFactoryImpl(const alm::HandlerServiceMetaData& metaData,
-                                                                    const alm::ArtifactStorage& storage,
-                                                                    std::shared_ptr<alm::gdb::Graph> graph) override {
-        return std::make_shared<CsvFactory>(metaData, storage, std::move(graph));
-    }
-    std::shared_ptr<alm::ArtifactHandler> createArtifactHandlerImpl(const alm::HandlerServiceMetaData& metaData,
-                                                                    const alm::Artifact& artifact,
-                                                                    std::shared_ptr<alm::gdb::Graph> graph) override {
-        return std::make_shared<alm::ArtifactHandler>(metaData, artifact, std::move(graph));
-    }
-};
-
 }  // namespace
 
-ZQ_BUNDLE_COMPONENTS(registry) { registry.Add<CsvService, alm::IHandlerService>("CsvService"); }
+std::shared_ptr<alm::ArtifactFactory> CsvService::createArtifactFactoryImpl(const alm::HandlerServiceMetaData& metaData,
+                                                                            const alm::ArtifactStorage& storage,
+                                                                            std::shared_ptr<alm::gdb::Graph> graph) {
+    return std::make_shared<CsvFactory>(metaData, storage, std::move(graph));
+}
+
+std::shared_ptr<alm::ArtifactHandler> CsvService::createArtifactHandlerImpl(const alm::HandlerServiceMetaData& metaData,
+                                                                            const alm::Artifact& artifact,
+                                                                            std::shared_ptr<alm::gdb::Graph> graph) {
+    return std::make_shared<alm::ArtifactHandler>(metaData, artifact, std::move(graph));
+}

@@ -7,13 +7,16 @@
 #include "cppmicroservices/AnyMap.h"
 #include "cppmicroservices/Bundle.h"
 #include "cppmicroservices/ServiceInterface.h"
-#include "cppmicroservices/ServiceObjects.h"
 #include "cppmicroservices/ServiceProperties.h"
 #include "cppmicroservices/ServiceReference.h"
 #include "cppmicroservices/ServiceRegistration.h"
 #include "foundation/Export.hpp"
 
 namespace cppmicroservices {
+
+// As in the real framework, users include ServiceObjects.h to call GetServiceObjects.
+template <class S>
+class ServiceObjects;
 
 class HOST_EXPORT BundleContext {
 public:
@@ -50,9 +53,9 @@ public:
     // empty) whose properties match the filter, highest ranking first, then in the order of
     // registration. std::invalid_argument for a malformed filter.
     std::vector<ServiceReferenceU> GetServiceReferences(const std::string& clazz,
-                                                        const std::string& filter = std::string()) const;
+                                                        const std::string& filter = std::string());
     template <class S>
-    std::vector<ServiceReference<S>> GetServiceReferences(const std::string& filter = std::string()) const {
+    std::vector<ServiceReference<S>> GetServiceReferences(const std::string& filter = std::string()) {
         const auto references = GetServiceReferences(detail::InterfaceIdOf<S>(), filter);
         std::vector<ServiceReference<S>> out;
         out.reserve(references.size());
@@ -60,19 +63,19 @@ public:
         return out;
     }
     // The first of the references; a default reference when there is none.
-    ServiceReferenceU GetServiceReference(const std::string& clazz) const;
+    ServiceReferenceU GetServiceReference(const std::string& clazz);
     template <class S>
-    ServiceReference<S> GetServiceReference() const {
+    ServiceReference<S> GetServiceReference() {
         return GetServiceReference(detail::InterfaceIdOf<S>());
     }
 
     template <class S>
-    std::shared_ptr<S> GetService(const ServiceReference<S>& reference) const {
+    std::shared_ptr<S> GetService(const ServiceReference<S>& reference) {
         return GetServiceObjects(reference).GetService();
     }
     // std::invalid_argument for a default reference.
     template <class S>
-    ServiceObjects<S> GetServiceObjects(const ServiceReference<S>& reference) const {
+    ServiceObjects<S> GetServiceObjects(const ServiceReference<S>& reference) {
         CheckReference(reference);
         return ServiceObjects<S>(reference);
     }

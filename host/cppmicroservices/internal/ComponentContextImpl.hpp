@@ -1,6 +1,6 @@
 #pragma once
-// The component context that this stand-in's component runtime hands to Activate. Tests make
-// their own to drive a component's activation with chosen properties.
+// The component context that this stand-in's component runtime hands to Activate. Internal to
+// the stand-in.
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +18,15 @@ public:
     std::unordered_map<std::string, Any> GetProperties() const override;
     BundleContext GetBundleContext() const override;
     Bundle GetUsingBundle() const override;
+    // Components are always enabled here: std::logic_error.
+    void EnableComponent(const std::string& name) override;
+    void DisableComponent(const std::string& name) override;
+    ServiceReferenceBase GetServiceReference() const override;
+
+protected:
+    std::shared_ptr<void> LocateService(const std::string& name, const std::string& type) const override;
+    std::shared_ptr<void> LocateService(const std::string& refName, const ServiceReferenceBase& sRef) const override;
+    std::vector<std::shared_ptr<void>> LocateServices(const std::string& name, const std::string& type) const override;
 
 private:
     std::unordered_map<std::string, Any> fProperties;

@@ -1,4 +1,4 @@
-#include "cppmicroservices/zq/BundleFormat.hpp"
+#include "cppmicroservices/internal/BundleFormat.hpp"
 
 namespace cppmicroservices::zq {
 namespace {

@@ -1,4 +1,4 @@
-#include "cppmicroservices/zq/ElfCheck.hpp"
+#include "foundation/cppmicroservices/ElfCheck.hpp"
 
 #include <elf.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace cppmicroservices::zq {
+namespace foundation::cppmicroservices {
 namespace {
 
 static_assert(sizeof(void*) == 8, "bundle libraries are checked as 64-bit ELF objects");
@@ -188,4 +188,4 @@ std::optional<std::string> ElfImageProblem(const unsigned char* bytes, std::size
     });
 }
 
-}  // namespace cppmicroservices::zq
+}  // namespace foundation::cppmicroservices

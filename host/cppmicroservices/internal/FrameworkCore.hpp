@@ -16,10 +16,6 @@
 #include "cppmicroservices/ServiceReference.h"
 #include "cppmicroservices/ServiceRegistration.h"
 
-namespace cppmicroservices::zq {
-class ComponentRegistry;
-}
-
 namespace cppmicroservices::detail {
 
 struct BundleData;
@@ -93,12 +89,14 @@ struct BundleData {
     std::string symbolicName;
     AnyMap headers{AnyMap::UNORDERED_MAP_CASEINSENSITIVE_KEYS};
     std::weak_ptr<CoreData> core;
-    // The component classes that the bundle's library registered.
-    std::shared_ptr<zq::ComponentRegistry> classes;
+    // The bundle's library, which holds its components' factories.
+    void* library = nullptr;
 
     // Guarded by the core's mutex.
     Bundle::State state = Bundle::STATE_INSTALLED;
     RegistrationList registrations;
+    // The components without a service, kept from the start until the bundle stops.
+    std::vector<std::shared_ptr<void>> immediateComponents;
 };
 
 struct CoreData {

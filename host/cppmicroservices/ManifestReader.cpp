@@ -1,4 +1,4 @@
-#include "cppmicroservices/zq/ManifestReader.hpp"
+#include "cppmicroservices/internal/ManifestReader.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -8,7 +8,7 @@
 
 #include "foundation/Export.hpp"
 
-namespace cppmicroservices::zq {
+namespace foundation::cppmicroservices {
 
 // Why the file at the path cannot be loaded as a shared object of this machine, or nothing when
 // its headers and segments are sound. Reads the open file in small bounded reads; a file that is
@@ -18,4 +18,4 @@ HOST_EXPORT std::optional<std::string> ElfLibraryProblem(const std::string& path
 // The same check over a file's bytes held in memory.
 HOST_EXPORT std::optional<std::string> ElfImageProblem(const unsigned char* bytes, std::size_t size);
 
-}  // namespace cppmicroservices::zq
+}  // namespace foundation::cppmicroservices

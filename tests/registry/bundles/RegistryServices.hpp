@@ -1,20 +1,29 @@
-// Handler services for the registry's installation tests: services that activate, one whose
-// activation fails, and one whose activation calls back into the registry.
-#include <memory>
+#pragma once
+// Handler services for the registry's installation tests, each class named as a component: ones
+// that activate, ones whose activation fails, one whose activation calls back into the registry,
+// and one that asks the registry only with invalid keys.
 #include <stdexcept>
 
 #include "bundles/handler_service/PlainHandlerService.hpp"
-#include "cppmicroservices/zq/BundleComponents.hpp"
 #include "framework/HandlerServiceManager.hpp"
 
-namespace {
-
 using PlainService = testsupport::PlainHandlerService;
+
+class TextService : public PlainService {};
+class MarkdownService : public PlainService {};
+class BadTypes : public PlainService {};
+class ObjectLists : public PlainService {};
+class BadFlag : public PlainService {};
+class OrderService : public PlainService {};
+class ClashA : public PlainService {};
+// Published under a component name other than its class.
+class MismatchService : public PlainService {};
 
 class FailingService : public PlainService {
 protected:
     void activateImpl(const ComponentContextPtr&) override { throw std::runtime_error("activation refused"); }
 };
+class FailingTwin : public FailingService {};
 
 // Calls the registry while the registry activates it, which the registry refuses.
 class ReentrantService : public PlainService {
@@ -33,15 +42,3 @@ protected:
             throw std::logic_error("an invalid key was answered");
     }
 };
-
-}  // namespace
-
-ZQ_BUNDLE_COMPONENTS(registry) {
-    for (const char* name : {"TextService", "MarkdownService", "ObjectLists", "DupService", "NoProps",
-                             "MismatchService", "OrderService", "ClashA", "ClashB"})
-        registry.Add<PlainService, alm::IHandlerService>(name);
-    registry.Add<FailingService, alm::IHandlerService>("FailingService");
-    registry.Add<FailingService, alm::IHandlerService>("FailingTwin");
-    registry.Add<ReentrantService, alm::IHandlerService>("ReentrantService");
-    registry.Add<InvalidKeysService, alm::IHandlerService>("InvalidKeysService");
-}
