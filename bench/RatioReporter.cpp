@@ -35,6 +35,10 @@ const Ratio kRatios[] = {
      2},
     {"framework Stop, 10,000 / 1,000 services", "BM_FrameworkStop/10000", "BM_FrameworkStop/1000", 12},
     {"registration and removal / filling fresh maps twice", "BM_RegistrationAndRemoval", "BM_BaselineFillMapsTwice", 3},
+    {"reading 100,000 fields, 10 structs of 10,000 / 100 of 1,000", "BM_DeserializeStructs/fields:10000",
+     "BM_DeserializeStructs/fields:1000", 1.5},
+    {"reading 100,000 fields, 1 struct of 100,000 / 100 of 1,000", "BM_DeserializeStructs/fields:100000",
+     "BM_DeserializeStructs/fields:1000", 3},
 };
 
 std::string keyOf(const benchmark::BenchmarkReporter::Run& run) {

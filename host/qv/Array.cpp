@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct qvArray {
@@ -16,7 +17,10 @@ struct qvArray {
     std::u16string chars;                 // char
     std::vector<std::u16string> strings;  // string
     std::vector<qvArrayPtr> values;       // cell elements; struct values, element by element, field by field
-    std::vector<std::string> fieldNames;  // struct
+    std::vector<std::string> fieldNames;  // struct, in their order
+    // Each field name's position in fieldNames, so that a field is found in constant time however
+    // many the struct has.
+    std::unordered_map<std::string, std::size_t> fieldPositions;
     std::vector<qv::ObjectElementPtr> objects;
     std::string name;  // the class of an object array or an opaque value, a function handle's function
 };
@@ -125,9 +129,10 @@ double storedValue(qvClassID id, double value) {
     }
 }
 
+// The position of the field, or the number of fields when the struct has none of that name.
 std::size_t fieldIndex(const qvArray* array, const char* name) {
-    auto it = std::find(array->fieldNames.begin(), array->fieldNames.end(), name);
-    return static_cast<std::size_t>(it - array->fieldNames.begin());
+    const auto it = array->fieldPositions.find(name);
+    return it == array->fieldPositions.end() ? array->fieldNames.size() : it->second;
 }
 
 }  // namespace
@@ -157,10 +162,11 @@ qvArray* qvCreateCellMatrix(std::size_t rows, std::size_t cols) { return make(qv
 qvArray* qvCreateStructMatrix(std::size_t rows, std::size_t cols, std::size_t fieldCount,
                               const char* const* fieldNames) {
     qvArrayPtr array(make(qvSTRUCT_CLASS, rows, cols));
+    array->fieldNames.reserve(fieldCount);
+    array->fieldPositions.reserve(fieldCount);
     for (std::size_t f = 0; f < fieldCount; ++f) {
         require(fieldNames[f] != nullptr && *fieldNames[f] != '\0', "qvCreateStructMatrix: empty field name");
-        require(fieldIndex(array.get(), fieldNames[f]) == array->fieldNames.size(),
-                "qvCreateStructMatrix: repeated field name");
+        require(array->fieldPositions.emplace(fieldNames[f], f).second, "qvCreateStructMatrix: repeated field name");
         array->fieldNames.emplace_back(fieldNames[f]);
     }
     array->values.resize(requireCount({rows, cols, fieldCount}));
@@ -194,6 +200,7 @@ qvArray* qvDuplicateArray(const qvArray* array) {
     copy->chars = array->chars;
     copy->strings = array->strings;
     copy->fieldNames = array->fieldNames;
+    copy->fieldPositions = array->fieldPositions;
     copy->objects = array->objects;
     copy->name = array->name;
     copy->values.reserve(array->values.size());

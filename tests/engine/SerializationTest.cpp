@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,11 @@ struct Bytes {
     Bytes& u16(std::uint16_t v) { return le(v, 2); }
     Bytes& u32(std::uint32_t v) { return le(v, 4); }
     Bytes& u64(std::uint64_t v) { return le(v, 8); }
+    Bytes& f64(double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return u64(bits);
+    }
     Bytes& text(const std::string& t) {
         u16(static_cast<std::uint16_t>(t.size()));
         b.insert(b.end(), t.begin(), t.end());
@@ -175,6 +181,26 @@ TEST(Serialization, EveryClassAndShapeComesBackAsItWas) {
     EXPECT_EQ(value.objects.size(), 2u);  // each script object once
     EXPECT_EQ(describe(read(value), o), describe(original, o));
     EXPECT_TRUE(read(ser::serialize(Outputs{})).empty());
+}
+
+TEST(Serialization, StructWithManyFieldsComesBackInItsFieldOrder) {
+    // Numbered in an order that is neither sorted nor the order of any hash; field f holds f.
+    constexpr std::size_t kFields = 200000;
+    std::vector<std::string> names;
+    for (std::size_t f = 0; f < kFields; ++f) names.push_back("f" + std::to_string(f * 7919 % kFields));
+    Bytes bytes;
+    bytes.u32(1).array(qvSTRUCT_CLASS, 1, 1).u32(kFields);
+    for (const auto& name : names) bytes.text(name);
+    for (std::size_t f = 0; f < kFields; ++f) bytes.array(qvDOUBLE_CLASS, 1, 1).f64(double(f));
+
+    const Outputs back = read({bytes.b, {}});
+    ASSERT_EQ(back.size(), 1u);
+    const qvArray* s = back[0].get();
+    ASSERT_EQ(qvGetNumberOfFields(s), kFields);
+    for (std::size_t f = 0; f < kFields; ++f) {
+        ASSERT_EQ(qvGetFieldNameByNumber(s, f), names[f]) << f;
+        ASSERT_EQ(qvGetNumber(qvGetField(s, 0, names[f].c_str()), 0), double(f)) << f;
+    }
 }
 
 TEST(Serialization, ScriptObjectsAreSharedAndReleasedWhateverTheReadingGives) {

@@ -112,8 +112,32 @@ TEST(QvArray, StructFieldsAreFoundByElementAndName) {
     EXPECT_EQ(qvGetField(s.get(), 5, "Type"), nullptr);
     EXPECT_EQ(qvGetNumberOfFields(s.get()), 2u);
     EXPECT_STREQ(qvGetFieldNameByNumber(s.get(), 1), "Address");
-    const char* repeated[] = {"A", "A"};
-    EXPECT_THROW(qvCreateStructMatrix(1, 1, 2, repeated), std::invalid_argument);
+    // A copy finds its own fields by name.
+    qvArrayPtr copy(qvDuplicateArray(s.get()));
+    EXPECT_TRUE(qvSetField(copy.get(), 0, "Type", qvCreateDoubleScalar(9)));
+    EXPECT_EQ(qvGetNumber(qvGetField(copy.get(), 0, "Type"), 0), 9.0);
+    EXPECT_EQ(qvGetNumber(qvGetField(copy.get(), 1, "Address"), 0), 7.0);
+    EXPECT_EQ(qvGetField(s.get(), 0, "Type"), nullptr);
+}
+
+TEST(QvArray, StructRefusesTheFirstEmptyOrRepeatedFieldName) {
+    const struct {
+        std::vector<const char*> names;
+        const char* error;
+    } cases[] = {
+        {{"A", "A"}, "qvCreateStructMatrix: repeated field name"},
+        {{"A", "B", "A", ""}, "qvCreateStructMatrix: repeated field name"},
+        {{"A", "", "A"}, "qvCreateStructMatrix: empty field name"},
+        {{"A", nullptr, "A"}, "qvCreateStructMatrix: empty field name"},
+    };
+    for (const auto& c : cases) {
+        try {
+            qvArrayPtr s(qvCreateStructMatrix(1, 1, c.names.size(), c.names.data()));
+            ADD_FAILURE() << "made a struct for " << c.error;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
 }
 
 TEST(QvArray, ShapesWithMoreElementsThanMemoryCanAddressAreRefused) {
