@@ -5,7 +5,7 @@
 
 #include <boost/numeric/conversion/cast.hpp>
 
-#include "bindings/Conversions.hpp"
+#include "custom/ObjectConversions.hpp"
 #include "engine/Verify.hpp"
 #include "pelk/ObjectArray.hpp"
 #include "qv/Matrix.hpp"

@@ -4,6 +4,7 @@
 
 #include "custom/CustomKArtifactFactory.hpp"
 #include "custom/CustomKArtifactHandler.hpp"
+#include "framework/HandlerServiceManager.hpp"
 
 namespace alm::services {
 
@@ -25,3 +26,17 @@ std::shared_ptr<ArtifactHandler> CustomKHandlerService::createArtifactHandlerImp
 }
 
 }  // namespace alm::services
+
+namespace alm {
+
+void HandlerServiceManager::registerCustomKORVELService(const HandlerServiceMetaData& metaData,
+                                                        const std::string& factoryClassName,
+                                                        const std::string& handlerClassName) {
+    // Built outside the lock; only registerCustomService takes it.
+    std::shared_ptr<services::CustomKHandlerService> service(
+        new services::CustomKHandlerService(factoryClassName, handlerClassName));
+    service->setMetaData(metaData);
+    registerCustomService(service);
+}
+
+}  // namespace alm

@@ -1,6 +1,6 @@
 // Services registered while the process runs: each registration or removal rebuilds the lookup
-// maps, in which a run-time service is cached with its object at once.
-#include "custom/CustomKHandlerService.hpp"
+// maps, in which a run-time service is cached with its object at once. registerCustomKORVELService
+// lives with the host-language service it makes (custom/CustomKHandlerService.cpp).
 #include "framework/HandlerServiceManager.hpp"
 #include "framework/Messages.hpp"
 #include "framework/internal/HandlerServiceManagerLock.hpp"
@@ -29,16 +29,6 @@ void HandlerServiceManager::registerCustomService(IHandlerService::SharedPtr ser
         }
         throw;
     }
-}
-
-void HandlerServiceManager::registerCustomKORVELService(const HandlerServiceMetaData& metaData,
-                                                        const std::string& factoryClassName,
-                                                        const std::string& handlerClassName) {
-    // Built outside the lock; only registerCustomService takes it.
-    std::shared_ptr<services::CustomKHandlerService> service(
-        new services::CustomKHandlerService(factoryClassName, handlerClassName));
-    service->setMetaData(metaData);
-    registerCustomService(service);
 }
 
 bool HandlerServiceManager::unregisterCustomService(const std::string& id) {
