@@ -5,6 +5,7 @@
 #include "framework/Export.hpp"
 #include "framework/IHandlerService.hpp"
 
+/// @brief Handler services that come with the library.
 namespace alm::services {
 
 /// @brief A handler service whose factory and handler operations are Korvel functions.

@@ -10,6 +10,8 @@ namespace cppmicroservices::service::component {
 class ComponentContext;
 }
 
+/// @brief The handler-service layer of the artifact graph (handler services, their registry,
+/// factories and handlers), and the host's artifact library it builds on.
 namespace alm {
 
 class Artifact;

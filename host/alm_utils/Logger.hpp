@@ -8,6 +8,7 @@
 
 #include "foundation/Export.hpp"
 
+/// @brief The ALM libraries' utilities: logging and the extension normal form.
 namespace alm::utils {
 
 /// @brief The levels of log entries. The names are prefixed, so that user code compiled with

@@ -7,6 +7,7 @@
 #include "foundation/I18n.hpp"
 #include "foundation/MsgID.hpp"
 
+/// @brief The host's exceptions.
 namespace foundation::core::except {
 
 /// @brief The base of the host's exceptions: a what() text and copies that keep their dynamic type.

@@ -5,6 +5,7 @@
 
 #include "foundation/Export.hpp"
 
+/// @brief The host's message values.
 namespace resource_core {
 
 /// @brief One argument of a message: a number, a UTF-8 text or a UTF-16 text.

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+/// @brief The host's paths.
 namespace fl::filesystem {
 
 /// @brief The host's path type: a sequence of pieces joined with "/", kept in one string.

@@ -12,6 +12,7 @@
 #include "model/TaskEvidence.hpp"
 #include "pelk/StdShareable.hpp"
 
+/// @brief The artifact graph.
 namespace alm::gdb {
 
 /// @brief The artifact graph: storages, file and element artifacts and task evidence, all elements

@@ -8,6 +8,7 @@
 #include "model/ModelConstellation.hpp"
 #include "model/UUID.hpp"
 
+/// @brief The host's model framework: models, their elements and the handles to them.
 namespace bx::zero {
 
 class ElementImpl;

@@ -15,6 +15,7 @@ class Wrappable;
 class StdShareable;
 }  // namespace pelk::factory::full
 
+/// @brief The bindings of native objects to script objects.
 namespace pelk::factory::basic {
 
 /// @brief The registry of native objects that Korvel has seen: announcing an object makes a script

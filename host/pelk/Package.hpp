@@ -7,6 +7,7 @@
 
 #include "foundation/Export.hpp"
 
+/// @brief The host's class-object system: packages, classes and script objects of Korvel.
 namespace pelk {
 
 class COSClass;

@@ -3,6 +3,7 @@
 
 #include "foundation/Export.hpp"
 
+/// @brief The bases of native classes that scripts see, and the host's references to them.
 namespace pelk::factory::full {
 
 /// @brief The class-object base of every native class that Korvel can see: a Wrappable part, whose
