@@ -63,7 +63,7 @@ public:
     IHandlerService::SharedPtr getServiceByType(const std::string& type);
     /// @brief The service of a task type; as getService.
     IHandlerService::SharedPtr getServiceByTaskType(const std::string& taskType);
-    /// @brief The activated services of an extension, in the framework's order; none for an
+    /// @brief The activated services of an extension, each fetched on first use; none for an
     /// invalid or unknown extension. Services that cannot be obtained are dropped and not logged.
     /// @throws std::logic_error when called from inside a service's activation.
     std::vector<IHandlerService::SharedPtr> getServicesByExtension(const std::string& extension);
