@@ -1,3 +1,6 @@
 #pragma once
-// The library is built with hidden visibility; ZQ_EXPORT marks what it exports.
+/// @file
+/// @brief The export macro of the library.
+
+/// @brief Marks what the library exports; it is built with hidden visibility.
 #define ZQ_EXPORT __attribute__((visibility("default")))

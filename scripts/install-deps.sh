@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# usage: bash scripts/install-deps.sh
-# Installs the Debian packages the build needs. As root it runs apt-get for what is missing;
-# otherwise it prints the command to run.
+# usage: bash scripts/install-deps.sh [package ...]
+# Installs the Debian packages the build needs, and the packages named (such as doxygen for the
+# docs). As root it runs apt-get for what is missing; otherwise it prints the command to run.
 set -euo pipefail
 case "${1:-}" in -h | --help) exec bash "$(dirname "$0")/usage.sh" "$0" ;; esac
 
 packages=(cmake ninja-build g++ libboost-dev libboost-thread-dev libboost-system-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev pkgconf
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

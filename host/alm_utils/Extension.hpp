@@ -5,9 +5,10 @@
 
 namespace alm::utils {
 
-// The normal form in which extensions are stored and compared: one leading point removed and
-// ASCII letters lower-cased ('.TXT' and 'txt' both give 'txt'). A valid extension (letters and
-// digits only) maps to a valid extension.
+/// @brief The normal form in which extensions are stored and compared: one leading point removed
+/// and ASCII letters lower-cased ('.TXT' and 'txt' both give 'txt').
+///
+/// A valid extension (letters and digits only) maps to a valid extension.
 HOST_EXPORT std::string makeGenericExtension(const std::string& extension);
 
 }  // namespace alm::utils

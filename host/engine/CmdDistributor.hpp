@@ -1,8 +1,4 @@
 #pragma once
-// The engine's command distributor: a queue of requests to call Korvel functions. Each request
-// answers through a Boost future. The engine's loop (runPending) runs the queue; a request that
-// may be dequeued while waiting is run by the thread that waits on its future, through the
-// future's wait callback, so a caller on any thread blocks only until its function has run.
 #include <atomic>
 #include <cstddef>
 #include <deque>
@@ -24,18 +20,21 @@ namespace drev {
 class DREV;
 }
 
+/// @brief The engine's command distributor: requests to call Korvel functions and how they run.
 namespace cmddistributor {
 
+/// @brief The distributor's own helpers.
 namespace detail {
-// Boost's current_exception() slices std::runtime_error and its kin to their base class; this
-// carries the exception as Boost itself carries other types, which boost::rethrow_exception
-// gives back unchanged.
+/// @brief Boost's current_exception() slices std::runtime_error and its kin to their base class;
+/// this carries the exception as Boost itself carries other types, which boost::rethrow_exception
+/// gives back unchanged.
 inline boost::exception_ptr toBoostExceptionPtr(std::exception_ptr error) {
     return boost::copy_exception(boost::exception_detail::std_exception_ptr_wrapper(std::move(error)));
 }
 }  // namespace detail
 
-// A future that already holds an error: the host's answer to a request that could not be sent.
+/// @brief A future that already holds an error: the host's answer to a request that could not be
+/// sent.
 template <class R>
 boost::future<R> makeFailedFuture(std::exception_ptr error) {
     boost::promise<R> promise;
@@ -43,18 +42,27 @@ boost::future<R> makeFailedFuture(std::exception_ptr error) {
     return promise.get_future();
 }
 
+/// @brief The engine's command distributor: a queue of requests to call Korvel functions.
+///
+/// Each request answers through a Boost future. The engine's loop (runPending) runs the queue; a
+/// request that may be dequeued while waiting is run by the thread that waits on its future,
+/// through the future's wait callback, so a caller on any thread blocks only until its function has
+/// run.
 class HOST_EXPORT CmdDistributor : public std::enable_shared_from_this<CmdDistributor> {
 public:
+    /// @brief A distributor whose requests call the engine's functions; the engine must outlive it.
     explicit CmdDistributor(const drev::DREV& engine);
+    /// @brief Drops the requests still queued; their futures report a broken promise.
     ~CmdDistributor();
     CmdDistributor(const CmdDistributor&) = delete;
     CmdDistributor& operator=(const CmdDistributor&) = delete;
 
-    // Queues the request. When it has run, convert makes the future's value from the outputs:
-    // convert(Outputs&) under the engine's function-library lock for outputs given directly;
-    // convert(const SerializedValue&) for outputs that come back as bytes, or, for a convert that
-    // reads only arrays, the host's reading of them (convertSerialized). The function's error, or
-    // the conversion's, becomes the future's exception.
+    /// @brief Queues the request. When it has run, convert makes the future's value from the
+    /// outputs: convert(Outputs&) under the engine's function-library lock for outputs given
+    /// directly; convert(const SerializedValue&) for outputs that come back as bytes, or, for a
+    /// convert that reads only arrays, the host's reading of them (convertSerialized). The
+    /// function's error, or the conversion's, becomes the future's exception (a function name
+    /// without a function: pelk::ScriptError "Korvel:UndefinedFunction").
     template <class R, class Convert>
     boost::future<R> enqueueWithFuture(std::unique_ptr<FEvalCmdRequest> request, const RunOptions& options,
                                        Convert convert) {
@@ -66,9 +74,10 @@ public:
         return future;
     }
 
-    // The engine's loop: runs the queued requests on the calling thread, in order, until none is
-    // left; answers how many ran.
+    /// @brief The engine's loop: runs the queued requests on the calling thread, in order, until
+    /// none is left; answers how many ran.
     std::size_t runPending();
+    /// @brief The number of requests queued now.
     std::size_t pendingCount() const;
 
 private:

@@ -1,20 +1,23 @@
 #pragma once
-// Text conversion between UTF-16 and UTF-8.
-//
-// Malformed input never stops a conversion and is never read past its end: an unpaired
-// surrogate (UTF-16) or an invalid, overlong, truncated or out-of-range sequence (UTF-8)
-// becomes U+FFFD, and conversion resumes at the next unit that can start a sequence.
 #include <string>
 
 #include "foundation/Export.hpp"
 
+/// @brief Text conversion between UTF-16 and UTF-8.
+///
+/// Malformed input never stops a conversion and is never read past its end: an unpaired surrogate
+/// (UTF-16) or an invalid, overlong, truncated or out-of-range sequence (UTF-8) becomes U+FFFD, and
+/// conversion resumes at the next unit that can start a sequence.
 namespace fl::i18n {
 
+/// @brief UTF-16 to UTF-8; never throws for malformed input.
 HOST_EXPORT std::string ustring_to_utf8(const std::u16string& text);
+/// @brief UTF-8 to UTF-16; never throws for malformed input.
 HOST_EXPORT std::u16string utf8_to_ustring(const std::string& text);
 
-// The host's 8-bit text is UTF-8, so these are the same conversions under the host's names.
+/// @brief ustring_to_utf8 under the host's name: the host's 8-bit text is UTF-8.
 inline std::string to_string(const std::u16string& text) { return ustring_to_utf8(text); }
+/// @brief utf8_to_ustring under the host's name.
 inline std::u16string to_ustring(const std::string& text) { return utf8_to_ustring(text); }
 
 }  // namespace fl::i18n

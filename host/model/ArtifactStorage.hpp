@@ -1,6 +1,4 @@
 #pragma once
-// A storage of the artifact library: a folder on disk whose files become file artifacts. Its
-// address text is its root folder: absolute, in generic form, without a trailing separator.
 #include <memory>
 #include <string>
 
@@ -11,11 +9,12 @@ namespace alm {
 
 class ArtifactStorage;
 
+/// @brief The element behind an ArtifactStorage handle: its address text.
 class HOST_EXPORT ArtifactStorageImpl : public ItemImpl {
 public:
     ~ArtifactStorageImpl() override;
 
-    // The storage's address text: its root folder (UTF-16).
+    /// @brief The storage's address text: its root folder (UTF-16).
     const std::u16string& getAddress() const { return fAddress; }
 
     const bx::zero::MetaClass& metaClass() const override;
@@ -28,14 +27,18 @@ private:
     std::u16string fAddress;
 };
 
+/// @brief A storage of the artifact library: a folder on disk whose files become file artifacts.
+/// Its address text is its root folder: absolute, in generic form, without a trailing separator.
 class HOST_EXPORT ArtifactStorage : public bx::zero::Handle<ArtifactStorage, ArtifactStorageImpl> {
 public:
     using Handle::Handle;
-    // "alm.ArtifactStorage"
+    /// @brief The class of storages, "alm.ArtifactStorage".
     static const bx::zero::MetaClass& metaClass();
 
-    // Makes a storage for an absolute root folder in a model and enters it there; the folder
-    // need not exist yet. A relative or empty root raises std::invalid_argument.
+    /// @brief Makes a storage for an absolute root folder in a model and enters it there; the
+    /// folder need not exist yet. The root is kept lexically normal, in generic form.
+    /// @throws std::invalid_argument for a relative or empty root, an empty model pointer, or a
+    ///         UUID the model has already.
     static ArtifactStorage create(const std::shared_ptr<bx::zero::Model>& model, const std::u16string& rootFolder,
                                   const bx::zero::UUID& id = bx::zero::newUUID());
 };

@@ -3,8 +3,8 @@
 
 namespace bx::zero {
 
-// Makes the queues on which a model runs its work. Models of this stand-in run all work on the
-// caller's thread, so the default factory makes none.
+/// @brief Makes the queues on which a model runs its work. Models of this stand-in run all work on
+/// the caller's thread, so the default factory makes none.
 class HOST_EXPORT DefaultWorkQueueFactory {};
 
 }  // namespace bx::zero

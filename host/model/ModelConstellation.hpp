@@ -3,8 +3,8 @@
 
 namespace bx::zero {
 
-// The group of models whose elements may refer to one another. Every model of this stand-in
-// stands alone, so a constellation carries nothing.
+/// @brief The group of models whose elements may refer to one another. Every model of this stand-in
+/// stands alone, so a constellation carries nothing.
 class HOST_EXPORT ModelConstellation {};
 
 }  // namespace bx::zero

@@ -1,6 +1,4 @@
 #pragma once
-// A slot of the artifact library: a place that refers to an element by an address text, which a
-// handler resolves into the address of the element it stands for.
 #include <memory>
 #include <string>
 
@@ -11,10 +9,12 @@ namespace alm {
 
 class Slot;
 
+/// @brief The element behind a Slot handle: its reference text.
 class HOST_EXPORT SlotImpl : public bx::zero::ElementImpl {
 public:
     ~SlotImpl() override;
 
+    /// @brief The address text the slot refers by (UTF-16).
     const std::u16string& getReference() const { return fReference; }
 
     const bx::zero::MetaClass& metaClass() const override;
@@ -26,13 +26,17 @@ private:
     std::u16string fReference;
 };
 
+/// @brief A slot of the artifact library: a place that refers to an element by an address text,
+/// which a handler resolves into the address of the element it stands for.
 class HOST_EXPORT Slot : public bx::zero::Handle<Slot, SlotImpl> {
 public:
     using Handle::Handle;
-    // "alm.Slot"
+    /// @brief The class of slots, "alm.Slot".
     static const bx::zero::MetaClass& metaClass();
 
-    // Makes a slot with a reference text in a model and enters it there.
+    /// @brief Makes a slot with a reference text (any text, also empty) and a new UUID in a model,
+    /// and enters it there.
+    /// @throws std::invalid_argument for an empty model pointer.
     static Slot create(const std::shared_ptr<bx::zero::Model>& model, const std::u16string& reference);
 };
 

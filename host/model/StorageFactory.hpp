@@ -1,5 +1,4 @@
 #pragma once
-// Makes the file operations (alm::IStorageHandler) for the storages of the artifact library.
 #include <memory>
 
 #include "foundation/Export.hpp"
@@ -9,15 +8,20 @@
 
 namespace alm {
 
+/// @brief Makes the file operations (alm::IStorageHandler) for the storages of the artifact
+/// library.
 class HOST_EXPORT StorageFactory {
 public:
-    // The model in which the factory works; an empty pointer raises std::invalid_argument.
+    /// @brief A factory working in a model.
+    /// @throws std::invalid_argument for an empty model pointer.
     explicit StorageFactory(std::shared_ptr<bx::zero::Model> model);
 
+    /// @brief The model in which the factory works.
     const std::shared_ptr<bx::zero::Model>& getModel() const { return fModel; }
 
-    // Every storage here is a folder on disk, so its handler is a FolderStorageHandler for its
-    // root folder; never null. An invalid storage raises std::invalid_argument.
+    /// @brief Every storage here is a folder on disk, so its handler is a FolderStorageHandler for
+    /// its root folder; never null.
+    /// @throws std::invalid_argument for an invalid storage, or one whose root is not absolute.
     std::unique_ptr<IStorageHandler> createHandler(const ArtifactStorage& storage) const;
 
 private:

@@ -1,6 +1,4 @@
 #pragma once
-// Task evidence of the artifact library: the record that a task of a type ran, named by the
-// task type (the item's type) and a task ID. Made by the graph, one per (type, ID).
 #include <memory>
 #include <string>
 
@@ -12,10 +10,12 @@ namespace gdb {
 class Graph;
 }
 
+/// @brief The element behind a TaskEvidence handle: its task ID; the task type is the item's type.
 class HOST_EXPORT TaskEvidenceImpl : public ItemImpl {
 public:
     ~TaskEvidenceImpl() override;
 
+    /// @brief The task ID, never empty.
     const std::string& getTaskID() const { return fTaskID; }
 
     const bx::zero::MetaClass& metaClass() const override;
@@ -27,10 +27,12 @@ private:
     std::string fTaskID;
 };
 
+/// @brief Task evidence of the artifact library: the record that a task of a type ran, named by the
+/// task type (the item's type) and a task ID. Made by the graph, one per (type, ID).
 class HOST_EXPORT TaskEvidence : public bx::zero::Handle<TaskEvidence, TaskEvidenceImpl> {
 public:
     using Handle::Handle;
-    // "alm.TaskEvidence"
+    /// @brief The class of task evidence, "alm.TaskEvidence".
     static const bx::zero::MetaClass& metaClass();
 };
 

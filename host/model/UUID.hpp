@@ -1,5 +1,4 @@
 #pragma once
-// Identifiers of model elements and models.
 #include <boost/uuid/nil_generator.hpp>
 #include <boost/uuid/uuid.hpp>
 #include <boost/uuid/uuid_hash.hpp>
@@ -8,9 +7,10 @@
 
 namespace bx::zero {
 
+/// @brief Identifiers of model elements and models.
 using UUID = boost::uuids::uuid;
 
-// A new random (version-4) identifier for an element.
+/// @brief A new random (version-4) identifier for an element.
 HOST_EXPORT UUID newUUID();
 
 }  // namespace bx::zero

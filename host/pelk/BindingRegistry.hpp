@@ -1,11 +1,4 @@
 #pragma once
-// The registry of native objects that Korvel has seen: announcing an object makes a script value
-// (a 1-by-1 object array) whose script object is bound to it under a class name. The registry
-// counts the bindings of each object; the release of a script object removes one. A destroyed
-// object withdraws itself (retract), leaving its script objects bound to nothing.
-//
-// Shared objects (StdShareable) and elements (the model's reference-counted handles, held as
-// untyped pointers so that this library needs no model) are kept apart.
 #include <cstddef>
 #include <memory>
 
@@ -22,34 +15,49 @@ class Wrappable;
 class StdShareable;
 }  // namespace pelk::factory::full
 
+/// @brief The bindings of native objects to script objects.
 namespace pelk::factory::basic {
 
+/// @brief The registry of native objects that Korvel has seen: announcing an object makes a script
+/// value (a 1-by-1 object array) whose script object is bound to it under a class name.
+///
+/// The registry counts the bindings of each object; the release of a script object removes one. A
+/// destroyed object withdraws itself (retract), leaving its script objects bound to nothing. Shared
+/// objects (StdShareable) and elements (the model's reference-counted handles, held as untyped
+/// pointers so that this library needs no model) are kept apart.
+///
+/// All operations may be called from any thread.
 class HOST_EXPORT BindingRegistry {
 public:
-    // The script value of a shared object; a null object gives a script object bound to nothing.
+    /// @brief The script value of a shared object; a null object gives a script object bound to
+    /// nothing.
     static qvArray* announce(pelk::factory::full::StdShareable* object, InternedName className);
-    // The script value of an element; isNew tells whether the element had no binding before.
+    /// @brief The script value of an element; isNew tells whether the element had no binding
+    /// before.
     static qvArray* announce(void* element, InternedName className, bool& isNew);
-    // Binds the script object that a constructor is making (element 0 of the array under
-    // construction) to the native object; a null object leaves it bound to nothing.
+    /// @brief Binds the script object that a constructor is making (element 0 of the array under
+    /// construction) to the native object; a null object leaves it bound to nothing.
     static void announceForConstructor(pelk::factory::full::StdShareable* object, InternedName className,
                                        qvArray* underConstruction, bool replace);
-    // Removes one binding of the object whose script object is being released; null is no object.
+    /// @brief Removes one binding of the object whose script object is being released; null is no
+    /// object.
     static void remove(const pelk::factory::full::Wrappable* object) noexcept;
-    // For an element: answers whether that was its last binding, decided under the registry's
-    // lock, so that a concurrent announcement sees either the old binding or none.
+    /// @brief Removes one binding of an element; answers whether that was its last binding, decided under the
+    /// registry's lock, so that a concurrent announcement sees either the old binding or none.
     static bool remove(const void* element) noexcept;
 
-    // Withdraws every binding of a native object that is being destroyed.
+    /// @brief Withdraws every binding of a native object that is being destroyed.
     static void retract(const pelk::factory::full::Wrappable* object) noexcept;
-    // Whether the object has a binding, and how many.
+    /// @brief Whether the shared object has a binding.
     static bool isBound(const pelk::factory::full::Wrappable* object);
+    /// @brief The number of bindings of a shared object not yet removed; 0 for an unknown object.
     static std::size_t bindingCount(const pelk::factory::full::Wrappable* object);
+    /// @brief The number of bindings of an element not yet removed; 0 for an unknown element.
     static std::size_t elementBindingCount(const void* element);
-    // The number of bound shared objects.
+    /// @brief The number of bound shared objects.
     static std::size_t size();
 
-    // Records a binding without a script value.
+    /// @brief Records a binding without a script value.
     static void bind(const pelk::factory::full::Wrappable* object);
 
 private:

@@ -1,5 +1,4 @@
 #pragma once
-// Interned names: each distinct text is stored once for the process, so names compare by address.
 #include <functional>
 #include <string>
 
@@ -7,16 +6,23 @@
 
 namespace pelk {
 
+/// @brief Interned names: each distinct text is stored once for the process, so names compare by
+/// address. Names may be made from any thread.
 class HOST_EXPORT InternedName {
 public:
-    // The empty name.
+    /// @brief The empty name.
     InternedName();
 
+    /// @brief The text.
     const std::string& str() const noexcept { return *fText; }
+    /// @brief The text, zero-terminated; valid for the whole process.
     const char* c_str() const noexcept { return fText->c_str(); }
+    /// @brief Whether the text is empty.
     bool empty() const noexcept { return fText->empty(); }
 
+    /// @brief Whether two names have the same text (compared by address).
     friend bool operator==(InternedName a, InternedName b) noexcept { return a.fText == b.fText; }
+    /// @brief Whether two names have different texts.
     friend bool operator!=(InternedName a, InternedName b) noexcept { return a.fText != b.fText; }
 
 private:
@@ -25,9 +31,11 @@ private:
     const std::string* fText;
 };
 
+/// @brief The making of interned names.
 namespace internal {
-// The interned name of a text; a null text gives the empty name.
+/// @brief The interned name of a text.
 HOST_EXPORT InternedName makeInterned(const std::string& text);
+/// @brief The interned name of a zero-terminated text; a null text gives the empty name.
 HOST_EXPORT InternedName makeInterned(const char* text);
 }  // namespace internal
 

@@ -1,6 +1,9 @@
 #pragma once
-// The host's strong references to shared native objects that scripts hold: one per handing of an
-// object to a script, dropped when the script object is released.
+/// @file
+/// @brief The host's strong references to shared native objects that scripts hold: one per handing
+/// of an object to a script, dropped when the script object is released.
+///
+/// They may be used from any thread.
 #include <cstddef>
 #include <memory>
 
@@ -9,10 +12,12 @@
 
 namespace pelk::factory::full {
 
+/// @brief Takes one more strong reference to the object; an empty pointer takes none.
 HOST_EXPORT void acquireReference(const std::shared_ptr<StdShareable>& object);
-// Drops one reference that the host holds; an object without one is left alone.
+/// @brief Drops one reference that the host holds (the last one may destroy the object); an
+/// object without one is left alone.
 HOST_EXPORT void releaseReference(const StdShareable* object);
-// The number of references the host holds to the object.
+/// @brief The number of references the host holds to the object.
 HOST_EXPORT std::size_t referenceCount(const StdShareable* object);
 
 }  // namespace pelk::factory::full

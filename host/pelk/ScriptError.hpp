@@ -1,5 +1,4 @@
 #pragma once
-// The error a script sees from the host: an identifier and the message text.
 #include <stdexcept>
 #include <string>
 
@@ -7,10 +6,15 @@
 
 namespace pelk {
 
+/// @brief The error a script sees from the host: an identifier and the message text.
 class HOST_EXPORT ScriptError : public std::runtime_error {
 public:
+    /// @brief An error with an identifier, such as "pelk:invalidObject", and the message what()
+    /// gives.
     ScriptError(std::string identifier, const std::string& message);
+    /// @brief Releases the identifier.
     ~ScriptError() override;
+    /// @brief The identifier, "component:mnemonic".
     const std::string& identifier() const noexcept { return fIdentifier; }
 
 private:
