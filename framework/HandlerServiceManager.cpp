@@ -288,19 +288,19 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     for (const auto& type : metaData.elementTypes()) servicesByType[type] = service;
     // Gives the service the first empty entry of the extension at or after it. Equal keys are
     // neighbours, so the extension's entries end where another key starts.
-    const auto fileFrom = [this, &service](ServiceMultiMap::iterator& it, const std::string& extension) {
+    const auto takeFirstEmptyFrom = [this, &service](ServiceMultiMap::iterator& it, const std::string& extension) {
         while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
         if (it != servicesByExtension.end() && it->first == extension) (it++)->second = service;
     };
     for (const auto& extension : metaData.extensions()) {
         if (fill == nullptr) {
             auto first = servicesByExtension.find(extension);
-            fileFrom(first, extension);
+            takeFirstEmptyFrom(first, extension);
             continue;
         }
         const auto [position, added] = fill->try_emplace(extension);
         if (added) position->second = servicesByExtension.find(extension);
-        fileFrom(position->second, extension);
+        takeFirstEmptyFrom(position->second, extension);
     }
     for (const auto& taskType : metaData.taskTypes()) servicesByTaskType[taskType] = service;
 }
