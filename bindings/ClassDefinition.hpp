@@ -46,7 +46,7 @@ public:
     }
 
     // A method whose target is a member function of Class, a free function taking the object first
-    // (the word carries 0x1000) or a free function without object (made static).
+    // (the word carries kObjectFirst) or a free function without object (made static).
     template <class Out, class... In, class F>
     ClassDefinition& method(const char* name, pelk::factory::MethodAttributes word, F target) {
         namespace attr = pelk::factory::attributes;

@@ -48,7 +48,7 @@ void CosArtifactFactory::defineClass(pelk::COSClass& classObject) {
     constexpr pelk::factory::MethodAttributes objectFirst = pelk::factory::attributes::kObjectFirst;
     constexpr std::uint32_t readOnly = pelk::factory::impl::propertyFlags::kSetAccess2;
     ClassDefinition<ArtifactFactory>(classObject)
-        .constructor(0x100, &constructEmptyHandle<ArtifactFactory>)
+        .constructor(pelk::factory::attributes::kAccess2, &constructEmptyHandle<ArtifactFactory>)
         .method<type::Char, type::UString>("getFileType", objectFirst, &getFileType)
         .method<type::Char, type::UString, AnArtifact>("getElementType", objectFirst, &getElementType)
         .method<AnArtifact, type::Char, type::UString>("createFile", objectFirst, &createFile)

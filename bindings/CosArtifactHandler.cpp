@@ -45,7 +45,7 @@ void CosArtifactHandler::defineClass(pelk::COSClass& classObject) {
     constexpr pelk::factory::MethodAttributes objectFirst = pelk::factory::attributes::kObjectFirst;
     constexpr std::uint32_t readOnly = pelk::factory::impl::propertyFlags::kSetAccess2;
     ClassDefinition<H>(classObject)
-        .constructor(0x100, &constructEmptyHandle<H>)
+        .constructor(pelk::factory::attributes::kAccess2, &constructEmptyHandle<H>)
         .method<type::Void>("analyze", 0, &H::analyze)
         .method<type::Logical>("isFileLoaded", 0, &H::isFileLoaded)
         .method<type::Void>("loadFile", 0, &H::loadFile)

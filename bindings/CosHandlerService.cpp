@@ -66,7 +66,7 @@ void CosHandlerService::defineClass(pelk::COSClass& classObject) {
     constexpr std::uint32_t readOnly = pelk::factory::impl::propertyFlags::kSetAccess2;
     ClassDefinition<IHandlerService>(classObject)
         .superclass("korvel.mixin.Heterogeneous")
-        .constructor(0x100, &constructEmptyHandle<IHandlerService>)
+        .constructor(pelk::factory::attributes::kAccess2, &constructEmptyHandle<IHandlerService>)
         .method<Factory, Storage>("createArtifactFactory", objectFirst, &createFactoryInNewGraph)
         .method<Factory, Storage, Graph>("createArtifactFactory", objectFirst, &createFactory)
         .method<Handler, AnArtifact>("createArtifactHandler", objectFirst, &createHandlerInNewGraph)

@@ -37,7 +37,7 @@ void CosHandlerServiceManager::defineClass(pelk::COSClass& classObject) {
     using Service = type::Object<IHandlerService>;
     constexpr pelk::factory::MethodAttributes objectFirst = pelk::factory::attributes::kObjectFirst;
     ClassDefinition<M>(classObject)
-        .constructor(0x100, &getManagerInstance)
+        .constructor(pelk::factory::attributes::kAccess2, &getManagerInstance)
         .method<type::Object<M>>("get", 0, &getManagerInstance)
         .method<type::ObjectRow<HandlerServiceMetaData>>("getInstalledServicesMetaData", objectFirst,
                                                          &copyInstalledServicesMetaData)

@@ -44,7 +44,7 @@ void CosTaskFactory::defineClass(pelk::COSClass& classObject) {
     using Evidence = type::Element<TaskEvidence>;
     constexpr pelk::factory::MethodAttributes objectFirst = pelk::factory::attributes::kObjectFirst;
     ClassDefinition<TaskFactory>(classObject)
-        .constructor(0x100, &constructEmptyHandle<TaskFactory>)
+        .constructor(pelk::factory::attributes::kAccess2, &constructEmptyHandle<TaskFactory>)
         .method<Evidence, type::Char>("createTask", objectFirst, &createWithType)
         .method<Evidence, type::Char, type::Char>("createTask", objectFirst, &createWithId)
         .method<Evidence, type::Char, type::UStringList>("createTask", objectFirst, &createWithOptions)

@@ -12,6 +12,7 @@
 #include "foundation/Path.hpp"
 #include "foundation/cppmicroservices/FrameworkAccess.hpp"
 #include "framework/HandlerServiceManager.hpp"
+#include "framework/internal/LogLines.hpp"
 
 namespace alm {
 namespace {
@@ -46,10 +47,12 @@ void HandlerServiceManager::installServiceBundles() {
     folder /= u"bin";
     folder /= u"plurnix";
     folder /= u"alm_services";
-    logger.log(utils::kDebug, kInstallFunction, 90, "Installing bundles from {0}.", folder.generic_string());
+    logger.log(utils::kDebug, kInstallFunction, logLines::kInstallingBundles, "Installing bundles from {0}.",
+               folder.generic_string());
 
     const auto bundles = foundation::cppmicroservices::installAndStart(folder);
-    logger.log(utils::kDebug, kInstallFunction, 97, "Parsing {0} handler service bundles.", bundles.size());
+    logger.log(utils::kDebug, kInstallFunction, logLines::kParsingBundles, "Parsing {0} handler service bundles.",
+               bundles.size());
 
     for (const auto& bundle : bundles) {
         const cppmicroservices::Any components = bundle.GetHeaders().AtCompoundKey("scr.components");
@@ -63,7 +66,7 @@ void HandlerServiceManager::installServiceBundles() {
                 installedMetaData.insert_or_assign(metaData.getID(), metaData);
             } catch (...) {
                 // The component is skipped; the others of the bundle are still read.
-                logger.log(utils::kError, "", 0, "Error when loading meta data of handler.");
+                logger.log(utils::kError, "", logLines::kMetaDataError, "Error when loading meta data of handler.");
             }
         });
     }

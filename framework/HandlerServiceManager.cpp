@@ -12,6 +12,7 @@
 #include "foundation/cppmicroservices/FrameworkAccess.hpp"
 #include "framework/Messages.hpp"
 #include "framework/internal/HandlerServiceManagerLock.hpp"
+#include "framework/internal/LogLines.hpp"
 #include "framework/internal/Text.hpp"
 
 namespace alm {
@@ -24,9 +25,6 @@ const char* const kGetServiceByTypeFunction =
     "alm::IHandlerService::SharedPtr alm::HandlerServiceManager::getServiceByType(const string&)";
 const char* const kGetServiceByTaskTypeFunction =
     "alm::IHandlerService::SharedPtr alm::HandlerServiceManager::getServiceByTaskType(const string&)";
-constexpr int kGetServiceLine = 150;
-constexpr int kGetServiceByTypeLine = 218;
-constexpr int kGetServiceByTaskTypeLine = 251;  // the line of this lookup's own FATAL entry
 
 std::string idFilter(const std::string& id) { return "(component.name=" + id + ")"; }
 
@@ -151,7 +149,7 @@ IHandlerService::SharedPtr HandlerServiceManager::fetchFromFramework(ServiceMap&
 IHandlerService::SharedPtr HandlerServiceManager::getService(const std::string& id) {
     if (!isValidIDText(id)) return {};
     Lock lock(*this, "getService");
-    return fetchOne(servicesById, id, idFilter, kGetServiceFunction, kGetServiceLine);
+    return fetchOne(servicesById, id, idFilter, kGetServiceFunction, logLines::kGetService);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByType(const std::string& type) {
@@ -159,7 +157,7 @@ IHandlerService::SharedPtr HandlerServiceManager::getServiceByType(const std::st
     const std::string& key = typeKey(type, local);
     if (!isValidTypeText(key)) return {};
     Lock lock(*this, "getServiceByType");
-    return fetchOne(servicesByType, key, typeFilter, kGetServiceByTypeFunction, kGetServiceByTypeLine);
+    return fetchOne(servicesByType, key, typeFilter, kGetServiceByTypeFunction, logLines::kGetServiceByType);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByTaskType(const std::string& taskType) {
@@ -167,7 +165,8 @@ IHandlerService::SharedPtr HandlerServiceManager::getServiceByTaskType(const std
     const std::string& key = typeKey(taskType, local);
     if (!isValidTypeText(key)) return {};
     Lock lock(*this, "getServiceByTaskType");
-    return fetchOne(servicesByTaskType, key, taskTypeFilter, kGetServiceByTaskTypeFunction, kGetServiceByTaskTypeLine);
+    return fetchOne(servicesByTaskType, key, taskTypeFilter, kGetServiceByTaskTypeFunction,
+                    logLines::kGetServiceByTaskType);
 }
 
 std::vector<IHandlerService::SharedPtr> HandlerServiceManager::getServicesByExtension(const std::string& extension) {
@@ -301,19 +300,19 @@ void HandlerServiceManager::addServiceToCache(IHandlerService::SharedPtr service
     for (const auto& type : metaData.elementTypes()) servicesByType[type] = service;
     // Gives the service the first empty entry of the extension at or after it. Equal keys are
     // neighbours, so the extension's entries end where another key starts.
-    const auto fileFrom = [this, &service](ServiceMultiMap::iterator& it, const std::string& extension) {
+    const auto takeFirstEmptyFrom = [this, &service](ServiceMultiMap::iterator& it, const std::string& extension) {
         while (it != servicesByExtension.end() && it->first == extension && it->second) ++it;
         if (it != servicesByExtension.end() && it->first == extension) (it++)->second = service;
     };
     for (const auto& extension : metaData.extensions()) {
         if (fill == nullptr) {
             auto first = servicesByExtension.find(extension);
-            fileFrom(first, extension);
+            takeFirstEmptyFrom(first, extension);
             continue;
         }
         const auto [position, added] = fill->try_emplace(extension);
         if (added) position->second = servicesByExtension.find(extension);
-        fileFrom(position->second, extension);
+        takeFirstEmptyFrom(position->second, extension);
     }
     for (const auto& taskType : metaData.taskTypes()) servicesByTaskType[taskType] = service;
 }

@@ -112,14 +112,14 @@ private:
     void resetCache();
     void clearCache();
     void addMetaDataToCache(const HandlerServiceMetaData& metaData);
-    // Files the keys of one service: its ID, then its extensions, file types, element types and
+    // Enters the keys of one service: its ID, then its extensions, file types, element types and
     // task types, each a range of strings.
     template <class Extensions, class FileTypes, class ElementTypes, class TaskTypes>
     void addKeysToCache(const std::string& id, const Extensions& extensions, const FileTypes& fileTypes,
                         const ElementTypes& elementTypes, const TaskTypes& taskTypes);
     // Copies the keys of the installed services into installedKeys, in the order of installedMetaData.
     void indexInstalledKeys();
-    // Where to go on filling the entries of each extension while many services are filed in a
+    // Where to go on filling the entries of each extension while many services are entered in a
     // row: every entry of an extension before its position holds a service.
     using ExtensionFill = std::unordered_map<std::string, ServiceMultiMap::iterator>;
     void addServiceToCache(IHandlerService::SharedPtr service, ExtensionFill* fill = nullptr);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/TaskFactory.hpp"
+#include "framework/internal/LogLines.hpp"
 
 namespace alm {
 namespace {
@@ -29,11 +30,12 @@ void IHandlerService::Activate(const ComponentContextPtr& context) {
         activateImpl(context);
         activated = true;
     } catch (const std::exception& e) {
-        logger.log(utils::kFatal, kActivateFunction, 35, "Error during service activation: {0}, {1}", metaData.getID(),
-                   std::string(e.what()));
+        logger.log(utils::kFatal, kActivateFunction, logLines::kActivationError,
+                   "Error during service activation: {0}, {1}", metaData.getID(), std::string(e.what()));
         activated = false;
     } catch (...) {
-        logger.log(utils::kFatal, kActivateFunction, 39, "Error during service activation: {0}", metaData.getID());
+        logger.log(utils::kFatal, kActivateFunction, logLines::kActivationUnknownError,
+                   "Error during service activation: {0}", metaData.getID());
         activated = false;
     }
 }

@@ -1,5 +1,5 @@
-// alm.ArtifactFactory through the script host: creation and its try_ forms, the dirty-file list,
-// element references and the self check.
+// alm.ArtifactFactory through the script host: creation and its try_ forms, the dirty-file list
+// and element references (the self check is in ScriptClassesTest.cpp).
 #include <gtest/gtest.h>
 
 #include "ServiceFixture.hpp"
@@ -128,29 +128,6 @@ TEST_F(ArtifactFactoryClass, PropertiesHandOutTheFactorysObjectsWithBalancedRefe
     for (const char* property : {"Graph", "Storage", "StorageHandler"})
         EXPECT_EQ(errorOf([&] { script::set(object.get(), property, graphValue.get()); }),
                   std::string("pelk:readOnlyProperty: Property '") + property + "' is read-only.");
-}
-
-TEST_F(ArtifactFactoryClass, AnObjectFromTheConstructorFailsTheSelfCheckEverywhere) {
-    qvArrayPtr made = unboundObject("alm.ArtifactFactory");
-    const qvArray* empty = made.get();
-    qvArrayPtr parent = elementToScript(file);
-    qvArrayPtr type = text("txt"), path = text("a.txt");
-    const std::vector<std::pair<const char*, std::vector<const qvArray*>>> calls = {
-        {"getFileType", {path.get()}},
-        {"getElementType", {path.get(), parent.get()}},
-        {"createFile", {type.get(), path.get()}},
-        {"try_createFile", {type.get(), path.get()}},
-        {"createElement", {type.get(), path.get(), parent.get()}},
-        {"try_createElement", {type.get(), path.get(), parent.get()}},
-        {"createOrGetDirtyFiles", {}}};
-    const std::string invalid = "pelk:invalidObject: Invalid or deleted object.";
-    for (const auto& [method, arguments] : calls)
-        EXPECT_EQ(errorOf([&, m = method, &args = arguments] { call(m, empty, args); }), invalid) << method;
-    for (const char* property : {"Graph", "Storage", "StorageHandler"})
-        EXPECT_EQ(errorOf([&] { script::get(empty, property); }), invalid) << property;
-    // The path is converted before the object is checked.
-    qvArrayPtr number(qvCreateDoubleScalar(1));
-    EXPECT_EQ(errorOf([&] { call("getFileType", empty, {number.get()}); }).rfind("pelk:mustBeStringScalar", 0), 0u);
 }
 
 }  // namespace

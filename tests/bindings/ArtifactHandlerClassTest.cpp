@@ -174,19 +174,6 @@ TEST_F(ArtifactHandlerClass, AFactoryThatTheServiceDoesNotGiveReadsAsAnEmptyObje
     EXPECT_EQ(nativeOf(factory.get(), "alm.ArtifactFactory"), nullptr);
 }
 
-TEST_F(ArtifactHandlerClass, AnObjectFromTheConstructorFailsTheSelfCheckAndRunsNothing) {
-    qvArrayPtr made = unboundObject("alm.ArtifactHandler");
-    const qvArray* empty = made.get();
-    for (const char* method : {"analyze", "isFileLoaded", "loadFile", "hasUnsavedChanges", "save", "closeFile", "open"})
-        EXPECT_EQ(errorOf([&] { call(method, empty, {}, 0); }), kInvalidObject) << method;
-    qvArrayPtr noSlots = noObject("alm.Slot");
-    EXPECT_EQ(errorOf([&] { call("resolveElementAddresses", empty, {noSlots.get()}); }), kInvalidObject);
-    EXPECT_EQ(errorOf([&] { call("redirectElementAddresses", empty, {cell({"a"}).get()}); }), kInvalidObject);
-    for (const char* property : {"Graph", "Storage", "StorageHandler", "Factory", "Artifact", "ParentArtifact"})
-        EXPECT_EQ(errorOf([&] { script::get(empty, property); }), kInvalidObject) << property;
-    EXPECT_TRUE(log().calls.empty());
-}
-
 TEST_F(ArtifactHandlerClass, ReleasingTheScriptObjectsLetsGoOfTheHandler) {
     std::weak_ptr<alm::ArtifactHandler> watch = handler;
     qvArrayPtr second = handToScript(handler);

@@ -1,5 +1,5 @@
-// alm.HandlerService through the script host: the graph made per call, the order of conversions
-// and the self check, empty results and the metadata copies.
+// alm.HandlerService through the script host: the graph made per call, empty arguments and
+// results, and the metadata copies (the self check is in ScriptClassesTest.cpp).
 #include <gtest/gtest.h>
 
 #include "ServiceFixture.hpp"
@@ -119,33 +119,6 @@ TEST_F(HandlerServiceClass, AGraphArgumentThatGivesNoGraphIsPassedOnEmpty) {
                   call("createArtifactFactory", object.get(), {storageValue.get(), none.get()});
               }).rfind("other:", 0),
               0u);
-}
-
-TEST_F(HandlerServiceClass, AnObjectBoundToNoServiceFailsTheCheckAfterItsArgumentsAndCallsNothing) {
-    qvArrayPtr made = unboundObject("alm.HandlerService");
-    const qvArray* empty = made.get();
-    qvArrayPtr none = noObject("alm.HandlerService");
-    for (const qvArray* unbound : {empty, static_cast<const qvArray*>(none.get())}) {
-        const std::vector<std::pair<const char*, std::vector<const qvArray*>>> calls = {
-            {"createArtifactFactory", {storageValue.get()}},
-            {"createArtifactFactory", {storageValue.get(), graphValue.get()}},
-            {"createArtifactHandler", {fileValue.get()}},
-            {"createArtifactHandler", {fileValue.get(), graphValue.get()}},
-            {"createTaskFactory", {}},
-            {"createTaskFactory", {graphValue.get()}}};
-        for (const auto& [method, arguments] : calls)
-            EXPECT_EQ(errorOf([&, m = method, &args = arguments] { call(m, unbound, args); }), kInvalidObject)
-                << method;
-        EXPECT_EQ(errorOf([&] { script::get(unbound, "ID"); }), kInvalidObject);
-        EXPECT_EQ(errorOf([&] { script::get(unbound, "MetaData"); }), kInvalidObject);
-    }
-    EXPECT_EQ(service->factoryHookCalls + service->handlerHookCalls, 0);
-
-    // The graph argument is converted before the object is checked.
-    alm::gdb::Graph unowned(u"unowned", false);
-    qvArrayPtr unownedValue(
-        pelk::factory::basic::BindingRegistry::announce(&unowned, pelk::internal::makeInterned("alm.Graph")));
-    EXPECT_EQ(errorOf([&] { call("createTaskFactory", empty, {unownedValue.get()}); }), "other: bad_weak_ptr");
 }
 
 TEST_F(HandlerServiceClass, MetaDataReadsAreIndependentCopies) {

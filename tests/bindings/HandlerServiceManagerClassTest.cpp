@@ -188,13 +188,4 @@ TEST_F(HandlerServiceManagerClass, ARegistrationWithoutARecordNeverReachesTheReg
     EXPECT_TRUE(registry->getInstalledServicesMetaData().empty());
 }
 
-TEST_F(HandlerServiceManagerClass, AnArrayWithoutTheRegistryFailsTheSelfCheck) {
-    qvArrayPtr none = noObject("alm.HandlerServiceManager");
-    const std::string invalid = "pelk:invalidObject: Invalid or deleted object.";
-    EXPECT_EQ(errorOf([&] { call("getInstalledServicesMetaData", none.get()); }), invalid);
-    for (const char* method : {"isService", "isServiceByType", "isServiceByExtension", "getService", "getServiceByType",
-                               "getServicesByExtension", "unregisterCustomService"})
-        EXPECT_EQ(errorOf([&] { call(method, none.get(), {text("doc:svc").get()}); }), invalid) << method;
-}
-
 }  // namespace

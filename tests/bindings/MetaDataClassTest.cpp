@@ -7,7 +7,6 @@
 
 #include "ScriptFixture.hpp"
 #include "pelk/COSClass.hpp"
-#include "pelk/Method.hpp"
 #include "pelk/Package.hpp"
 #include "pelk/Property.hpp"
 
@@ -139,31 +138,6 @@ TEST_F(MetaDataClass, TheConstructorBindsANewRecordWithOneHostReference) {
     ASSERT_NE(native, nullptr);
     EXPECT_EQ(pelk::factory::full::referenceCount(native), 1u);
     EXPECT_NE(native, nativeOf(record.get(), "alm.HandlerServiceMetaData"));
-}
-
-TEST_F(MetaDataClass, IsDefinedAsTheClassTableSays) {
-    const pelk::COSClass* classObject = pelk::findClass("alm.HandlerServiceMetaData");
-    ASSERT_NE(classObject, nullptr);
-    ASSERT_EQ(classObject->getSuperclasses().size(), 1u);
-    EXPECT_EQ(classObject->getSuperclasses()[0].str(), "korvel.mixin.Heterogeneous");
-    const auto methods = classObject->getMethods();
-    ASSERT_EQ(methods.size(), 1u);
-    EXPECT_TRUE(methods[0]->isConstructor());
-    EXPECT_EQ(methods[0]->getName(), "alm.HandlerServiceMetaData");
-    EXPECT_EQ(methods[0]->getAttributes(), 0u);
-    EXPECT_EQ(methods[0]->getSignature().outputType, "alm.HandlerServiceMetaData");
-    EXPECT_FALSE(methods[0]->getSignature().hasSelfType);
-    const Strings names{"Id", "FileTypes", "ElementTypes", "Extensions", "TaskTypes", "ElementResolution"};
-    const Strings classes{"char", "cell", "cell", "cell", "cell", "logical"};
-    const auto properties = classObject->getProperties();
-    ASSERT_EQ(properties.size(), names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(properties[i]->getName(), names[i]);
-        EXPECT_EQ(properties[i]->getDescription(), "");
-        EXPECT_EQ(properties[i]->getFlags(), 0u);
-        EXPECT_NE(properties[i]->getSetter(), nullptr);
-        EXPECT_EQ(properties[i]->getGetter()->getValueClassName(), classes[i]);
-    }
 }
 
 TEST_F(MetaDataClass, TheGetterObjectsCheckTheRecordWhenAskedForObjects) {

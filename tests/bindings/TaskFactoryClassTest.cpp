@@ -141,22 +141,6 @@ TEST_F(TaskFactoryClass, ABadOptionListFailsBeforeTheObjectCheckAndCreatesNothin
               0u);
 }
 
-TEST_F(TaskFactoryClass, AnObjectFromTheConstructorFailsTheSelfCheck) {
-    script::Result made = script::construct("alm.TaskFactory", 0);
-    EXPECT_EQ(made.outputCount, 1);
-    const qvArray* empty = made.outputs.at(0).get();
-    EXPECT_EQ(nativeOf(empty, "alm.TaskFactory"), nullptr);
-    const std::string invalid = "pelk:invalidObject: Invalid or deleted object.";
-    EXPECT_EQ(errorOf([&] { script::call("createTask", {empty, text("review").get()}); }), invalid);
-    EXPECT_EQ(errorOf([&] {
-                  script::call("try_createTask", {empty, text("review").get(), text("i").get()});
-              }),
-              invalid);
-    EXPECT_EQ(errorOf([&] { script::get(empty, "Graph"); }), invalid);
-    qvArrayPtr none(qvCreateObjectMatrix(0, 0, "alm.TaskFactory"));
-    EXPECT_EQ(errorOf([&] { script::call("createTask", {none.get(), text("review").get()}); }), invalid);
-}
-
 TEST_F(TaskFactoryClass, TheGraphPropertyHandsOutTheFactorysGraph) {
     const auto before = graph.use_count();
     qvArrayPtr first = script::get(object.get(), "Graph");

@@ -12,6 +12,7 @@
 
 #include "framework/HandlerServiceMetaData.hpp"
 #include "framework/internal/Text.hpp"
+#include "support/ByteLocale.hpp"
 #include "support/OddLocale.hpp"
 
 namespace {
@@ -37,8 +38,9 @@ TEST(NormalFormTypes, LowerCasedAsBoostDoesWithTheGlobalLocaleOfTheCall) {
     EXPECT_EQ(reused, "abc");
 }
 
-TEST(NormalFormValidators, EveryByteAnywhereIsALetterOrDigitWhenIsalnumSaysSo) {
-    // Each byte value alone, and at the edges of the eight-byte pieces of a longer key.
+// Each byte value alone, and at the edges of the eight-byte pieces of a longer key, judged as the
+// current C locale's isalnum judges it.
+void expectEveryByteAnywhereJudgedAsIsalnumJudgesIt() {
     for (int c = 0; c < 256; ++c) {
         const bool alnum = std::isalnum(c) != 0;
         std::vector<std::string> texts{std::string(3, static_cast<char>(c))};
@@ -54,6 +56,22 @@ TEST(NormalFormValidators, EveryByteAnywhereIsALetterOrDigitWhenIsalnumSaysSo) {
                 << c;
         }
     }
+}
+
+TEST(NormalFormValidators, EveryByteAnywhereIsALetterOrDigitWhenIsalnumSaysSo) {
+    expectEveryByteAnywhereJudgedAsIsalnumJudgesIt();
+}
+
+TEST(NormalFormValidators, ABytePastAsciiIsALetterInACLocaleWhoseIsalnumSaysSo) {
+    EXPECT_FALSE(alm::HandlerServiceMetaData::isValidType("caf\xE9"));  // the classic C locale
+    testsupport::ByteLocale locale;
+    if (!locale.active()) GTEST_SKIP() << testsupport::ByteLocale::unavailable();
+    ASSERT_NE(std::isalnum(testsupport::ByteLocale::kLower), 0);
+    ASSERT_NE(std::isalnum(testsupport::ByteLocale::kUpper), 0);
+    expectEveryByteAnywhereJudgedAsIsalnumJudgesIt();
+    EXPECT_TRUE(alm::HandlerServiceMetaData::isValidID("caf\xE9:svc"));
+    EXPECT_TRUE(alm::HandlerServiceMetaData::isValidType("caf\xE9"));
+    EXPECT_TRUE(alm::HandlerServiceMetaData::isValidExtension("\xC9t\xE9"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(Concurrency, FirstGetsWaitForTheOneInstallation) {
     });
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_EQ(seen[t], seen[0]);
-        EXPECT_EQ(installed[t], 8);  // every caller sees the finished installation
+        EXPECT_EQ(installed[t], 9);  // every caller sees the finished installation
     }
 }
 

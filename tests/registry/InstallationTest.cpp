@@ -42,6 +42,20 @@ protected:
     testsupport::LogCapture capture;
 
     std::vector<alm::utils::LogEntry> fatal() const { return registryEntries(capture.entries(), alm::utils::kFatal); }
+    // The two FATAL entries of an activation that called the registry's operation: the service's
+    // own, whose exception text names the refused operation, then the lookup's; gives the lookup's.
+    alm::utils::LogEntry expectRefusedReentry(const std::string& operation) const {
+        const auto activation = capture.entriesAt(alm::utils::kFatal);
+        if (activation.size() != 2u) {
+            ADD_FAILURE() << activation.size() << " FATAL entries";
+            return {};
+        }
+        EXPECT_EQ(activation[0].line, 35);
+        EXPECT_NE(std::get<std::string>(activation[0].args.at(1)).find("alm::HandlerServiceManager::" + operation),
+                  std::string::npos);
+        EXPECT_EQ(activation[1].logger, "HandlerServiceManager");
+        return activation[1];
+    }
     const alm::HandlerServiceMetaData* installed(const std::string& id) const {
         for (const auto& md : records)
             if (md.getID() == id) return &md;
@@ -73,7 +87,7 @@ TEST_F(Installed, InstallationWroteItsDebugEntriesAndOneErrorPerUnreadableCompon
 }
 
 TEST_F(Installed, ComponentsBecomeRecordsWithoutFetchingAnyService) {
-    EXPECT_EQ(records.size(), 12u);
+    EXPECT_EQ(records.size(), 13u);
     ASSERT_TRUE(installed("TextService"));
     EXPECT_EQ(installed("TextService")->getFileTypes(), Strings{"txt"});
     EXPECT_EQ(installed("TextService")->getTaskTypes(), Strings{"review"});
@@ -168,12 +182,19 @@ TEST_F(Installed, ServiceKnownUnderAnotherComponentNameIsReturnedButNotCached) {
 
 TEST_F(Installed, ActivationThatCallsTheRegistryIsRefusedInsteadOfHanging) {
     EXPECT_EQ(registry->getService("ReentrantService"), nullptr);
-    const auto activation = capture.entriesAt(alm::utils::kFatal);
-    ASSERT_EQ(activation.size(), 2u);  // the service's own entry, then the registry's
-    EXPECT_EQ(activation[0].line, 35);
-    EXPECT_NE(std::get<std::string>(activation[0].args.at(1)).find("alm::HandlerServiceManager::isService"),
-              std::string::npos);
-    EXPECT_EQ(activation[1].logger, "HandlerServiceManager");
+    expectRefusedReentry("isService");
+}
+
+TEST_F(Installed, ReentryWithALongTypeKeyIsRefusedAndOnlyTheActivatingLookupsKeyIsDropped) {
+    // Both keys are longer than std::string's small-string buffer, and both are lower-cased.
+    EXPECT_EQ(registry->getServiceByType("Reentrant_Outer_Long_Type"), nullptr);
+    const alm::utils::LogEntry lookup = expectRefusedReentry("getServiceByType");
+    EXPECT_EQ(lookup.line, 218);
+    EXPECT_EQ(std::get<std::string>(lookup.args.at(0)),
+              "(|\t\t\t\t(ALMHandlerService.FileTypes=reentrant_outer_long_type)\t\t\t\t    "
+              "(ALMHandlerService.ElementTypes=reentrant_outer_long_type)            )");
+    EXPECT_FALSE(registry->isServiceByType("reentrant_outer_long_type"));
+    EXPECT_TRUE(registry->isServiceByType("reentrant_inner_long_type"));
 }
 
 TEST_F(Installed, InvalidKeysAreAnsweredWithoutTheLockEvenDuringAnActivation) {

@@ -24,7 +24,7 @@ using alm::IHandlerService;
 constexpr int kThreads = 8;
 constexpr int kRegistrars = 2;  // threads 0 and 1; the others look up
 constexpr int kRounds = 400;
-constexpr std::size_t kInstalled = 8;
+constexpr std::size_t kInstalled = 9;
 
 // Counts wrong answers and keeps the first few, so that a failure says what was seen.
 class Faults {

@@ -6,6 +6,7 @@
 
 #include "registry/Installation.hpp"
 #include "registry/NativeService.hpp"
+#include "support/ByteLocale.hpp"
 #include "support/LogCapture.hpp"
 #include "support/Messages.hpp"
 #include "support/OddLocale.hpp"
@@ -91,6 +92,34 @@ TEST_F(RuntimeRegistration, RegisteredServiceIsFoundUnderEveryKeyInNormalForm) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].getID(), "my:svc");
     EXPECT_EQ(records[0].getFileTypes(), std::vector<std::string>{"textfile"});
+}
+
+TEST_F(RuntimeRegistration, KeysWithABytePastAsciiAreFoundWhileTheCLocaleCallsItALetter) {
+    const std::string id = "caf\xE9:svc", type = "caf\xE9_file", extension = "\xE9t\xE9", taskType = "r\xE9vision";
+    std::shared_ptr<NativeService> service;
+    // Every lookup and predicate of the service's keys: all find it, or all answer empty.
+    const auto expectLookups = [&](bool found) {
+        const auto expected = found ? service : nullptr;
+        EXPECT_EQ(registry->isService(id), found);
+        EXPECT_EQ(registry->getService(id), expected);
+        EXPECT_EQ(registry->isServiceByType(type), found);
+        EXPECT_EQ(registry->getServiceByType(type), expected);
+        EXPECT_EQ(registry->isServiceByTaskType(taskType), found);
+        EXPECT_EQ(registry->getServiceByTaskType(taskType), expected);
+        EXPECT_EQ(registry->isServiceByExtension(extension), found);
+        EXPECT_EQ(registry->getServicesByExtension(extension).size(), found ? 1u : 0u);
+    };
+    {
+        testsupport::ByteLocale locale;
+        if (!locale.active()) GTEST_SKIP() << testsupport::ByteLocale::unavailable();
+        service = NativeService::make(id, {type}, {extension}, {taskType});
+        registry->registerCustomService(service);
+        expectLookups(true);
+        EXPECT_EQ(registry->getServicesByExtension(extension), std::vector<alm::IHandlerService::SharedPtr>{service});
+    }
+    // In the classic C locale the same keys are invalid and answered empty; the service stays.
+    expectLookups(false);
+    EXPECT_EQ(registry->getInstalledServicesMetaData().size(), 1u);
 }
 
 TEST_F(RuntimeRegistration, InvalidKeysAnswerEmpty) {

@@ -14,7 +14,7 @@
 
 #include "cppmicroservices/Any.h"
 #include "cppmicroservices/AnyMap.h"
-#include "cppmicroservices/internal/BundleLoader.hpp"
+#include "cppmicroservices/internal/ManifestReader.hpp"
 #include "cppmicroservices/LDAPFilter.h"
 #include "support/TestComponentContext.hpp"
 #include "foundation/Exception.hpp"

@@ -31,6 +31,15 @@ protected:
     void activateImpl(const ComponentContextPtr&) override { alm::HandlerServiceManager::get()->isService("abc"); }
 };
 
+// The same from a type lookup whose key is longer than std::string's small-string buffer, while a
+// lookup by another such key of the service activates it.
+class LongKeyReentrantService : public PlainService {
+protected:
+    void activateImpl(const ComponentContextPtr&) override {
+        alm::HandlerServiceManager::get()->getServiceByType("REENTRANT_INNER_LONG_TYPE");
+    }
+};
+
 // Asks the registry only with invalid keys while it is activated: those are answered before the
 // registry's lock is taken, so the activation succeeds.
 class InvalidKeysService : public PlainService {
