@@ -7,7 +7,7 @@
 #   bash scripts/test.sh --framework PREFIX     built for the real CppMicroServices installed in PREFIX
 #                                               (scripts/install-cppmicroservices.sh), in build/cppms[-...];
 #                                               the tests of the framework stand-in itself are left out
-# The options combine.
+# The options combine. ZQ_JOBS sets the parallel build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,7 +44,7 @@ if [ -n "$framework" ]; then
   variant=${variant%-default}
 fi
 build="build/${variant//,/-}"
-jobs=$(nproc)
+jobs=${ZQ_JOBS:-$(nproc)}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=ON -DZQ_SANITIZE="$sanitize" \
   "${compilers[@]}" "${frameworks[@]}" >/dev/null
