@@ -69,9 +69,12 @@ public:
         return GetServiceReference(detail::InterfaceIdOf<S>());
     }
 
+    // The service object of the reference, as its ServiceObjects gives it. std::invalid_argument
+    // for a default reference.
     template <class S>
     std::shared_ptr<S> GetService(const ServiceReference<S>& reference) {
-        return GetServiceObjects(reference).GetService();
+        CheckReference(reference);
+        return std::static_pointer_cast<S>(detail::GetServiceInterface(reference, detail::InterfaceIdOf<S>()));
     }
     // std::invalid_argument for a default reference.
     template <class S>

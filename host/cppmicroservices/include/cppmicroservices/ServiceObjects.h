@@ -9,13 +9,6 @@
 
 namespace cppmicroservices {
 
-namespace detail {
-// The object that implements the interface for the reference; empty when the service is gone,
-// lacks the interface, or its component could not be created or activated.
-HOST_EXPORT std::shared_ptr<void> GetServiceInterface(const ServiceReferenceBase& reference,
-                                                      const std::string& interfaceId);
-}  // namespace detail
-
 template <class S>
 class ServiceObjects {
 public:

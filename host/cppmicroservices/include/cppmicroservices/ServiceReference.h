@@ -61,6 +61,10 @@ const std::string& InterfaceIdOf() {
     static const std::string* const interfaceId = new std::string(us_service_interface_iid<S>());
     return *interfaceId;
 }
+// The object that implements the interface for the reference; empty when the service is gone,
+// lacks the interface, or its component could not be created or activated.
+HOST_EXPORT std::shared_ptr<void> GetServiceInterface(const ServiceReferenceBase& reference,
+                                                      const std::string& interfaceId);
 }  // namespace detail
 
 template <class S>
