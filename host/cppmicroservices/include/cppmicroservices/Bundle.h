@@ -68,8 +68,9 @@ public:
     /// @brief The manifest's "bundle.symbolic_name"; "system_bundle" for the system bundle.
     /// @throws std::invalid_argument for a handle that refers to no bundle.
     std::string GetSymbolicName() const;
-    /// @brief The manifest's members, keys without regard to case; the "scr" header holds the
-    /// bundle's component descriptions. The system bundle has only "bundle.symbolic_name".
+    /// @brief The manifest's members (read from a manifest file, with keys compared without regard
+    /// to case); the "scr" header holds the bundle's component descriptions. The system bundle has
+    /// only "bundle.symbolic_name".
     /// @throws std::invalid_argument for a handle that refers to no bundle.
     const AnyMap& GetHeaders() const;
     /// @brief The bundle's context; an invalid context unless the bundle is starting or active.
