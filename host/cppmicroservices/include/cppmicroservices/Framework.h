@@ -17,7 +17,7 @@ struct CoreData;
 /// then the system bundle, and returns when all are stopped: this stand-in stops synchronously and
 /// offers the members listed here and those of Bundle, a subset of the real framework's Framework
 /// (no WaitForStop, no events). A framework's state lives as long as a Framework handle to it does;
-/// its bundles then answer as bundles of a framework that no longer exists.
+/// once the last one is gone, its bundles answer as bundles of a framework that no longer exists.
 class HOST_EXPORT Framework : public Bundle {
 public:
     /// @brief The framework of a handle to its system bundle.
