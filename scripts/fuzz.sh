@@ -3,12 +3,20 @@
 # UndefinedBehaviorSanitizer) and runs every target at once, one process each, for a fixed time on
 # a fresh copy of its seeds, with its dictionary and options:
 #   bash scripts/fuzz.sh [target ...]     all targets, or the named ones (e.g. manifest ldap_filter)
+#   bash scripts/fuzz.sh --help           this text, building nothing
 # Environment: FUZZ_SECONDS per target (60), FUZZ_JOBS build jobs (nproc), FUZZ_TIMEOUT seconds
 # per input (25), FUZZ_RSS_MB memory limit per target (2048).
 # Prints one line per target and fails when any target finds a crash, a leak, a slow or a
 # too-large input; the inputs found stay in the run's folder, which the failing lines name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) exec bash scripts/usage.sh scripts/fuzz.sh ;;
+    -*) echo "unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
