@@ -132,14 +132,10 @@ inline void retag(Bytes& bytes, Elf64_Sxword from, Elf64_Sxword to, std::uint64_
 // An entry the loader of a shared object passes over, to stand in for a removed one.
 inline void removeDynamic(Bytes& bytes, Elf64_Sxword tag) { retag(bytes, tag, DT_DEBUG, 0); }
 
-// The address of the first relocation of a table (DT_RELA, DT_JMPREL) from the given index on.
-inline std::uint64_t relocationAddress(const Bytes& bytes, Elf64_Sxword table, std::uint64_t index = 0) {
-    return dynamicValue(bytes, table) + index * sizeof(Elf64_Rela);
-}
-
+// Edits a relocation of a table with addends (DT_RELA, DT_JMPREL) by its index.
 inline void editRelocation(Bytes& bytes, Elf64_Sxword table, std::uint64_t index,
                            const std::function<void(Elf64_Rela&)>& change) {
-    editAt<Elf64_Rela>(bytes, relocationAddress(bytes, table, index), change);
+    editAt<Elf64_Rela>(bytes, dynamicValue(bytes, table) + index * sizeof(Elf64_Rela), change);
 }
 
 }  // namespace testsupport::elf

@@ -72,42 +72,12 @@ std::uint64_t advance(std::uint64_t address, std::uint64_t length) {
     return length > UINT64_MAX - address ? UINT64_MAX : address + length;
 }
 
+// A record copied out of bytes of any alignment.
 template <class Record>
 Record as(const unsigned char* bytes) {
     Record record;
     std::memcpy(&record, bytes, sizeof record);
     return record;
-}
-
-// Calls visit(index, entry) on count entries of entrySize bytes at offset, until visit answers
-// false. False when they cannot be read.
-template <class Visit>
-bool forEachEntry(const Read& read, std::uint64_t offset, std::uint64_t count, std::size_t entrySize, Visit visit) {
-    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count)) * entrySize);
-    for (std::uint64_t start = 0; start < count;) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count - start));
-        if (!read(offset + start * entrySize, chunk.data(), n * entrySize)) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!visit(start + i, chunk.data() + i * entrySize)) return true;
-        start += n;
-    }
-    return true;
-}
-
-std::string unreadable(const std::string& what) { return what + " cannot be read"; }
-
-// The first problem check(index, entry) finds among count entries of entrySize bytes at offset, or
-// that the table (named what) cannot be read.
-template <class Check>
-std::optional<std::string> firstProblemAt(const Read& read, const std::string& what, std::uint64_t offset,
-                                        std::uint64_t count, std::size_t entrySize, Check check) {
-    std::optional<std::string> problem;
-    if (!forEachEntry(read, offset, count, entrySize, [&](std::uint64_t i, const unsigned char* bytes) {
-            problem = check(i, bytes);
-            return !problem;
-        }))
-        return unreadable(what);
-    return problem;
 }
 
 std::string number(std::uint64_t value) { return std::to_string(value); }
@@ -128,6 +98,8 @@ std::string outsideTheFileBytes(const std::string& what, std::uint64_t address, 
            ") lies outside the file bytes of the loaded segments";
 }
 
+std::string unreadable(const std::string& what) { return what + " cannot be read"; }
+
 std::string stringPastTheTable(const std::string& what, std::uint64_t offset, std::uint64_t tableSize) {
     return what + " names string offset " + number(offset) + ", past its string table (" + number(tableSize) +
            " bytes)";
@@ -135,6 +107,35 @@ std::string stringPastTheTable(const std::string& what, std::uint64_t offset, st
 
 std::string segmentName(std::size_t index, const Elf64_Phdr& segment) {
     return "its segment " + number(index) + " of type " + number(segment.p_type);
+}
+
+// Calls visit(index, entry) on count entries of entrySize bytes at offset, until visit answers
+// false. False when they cannot be read.
+template <class Visit>
+bool forEachEntry(const Read& read, std::uint64_t offset, std::uint64_t count, std::size_t entrySize, Visit visit) {
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count)) * entrySize);
+    for (std::uint64_t start = 0; start < count;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, count - start));
+        if (!read(offset + start * entrySize, chunk.data(), n * entrySize)) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!visit(start + i, chunk.data() + i * entrySize)) return true;
+        start += n;
+    }
+    return true;
+}
+
+// The first problem check(index, entry) finds among count entries of entrySize bytes at offset, or
+// that the table (named what) cannot be read.
+template <class Check>
+std::optional<std::string> firstProblemAt(const Read& read, const std::string& what, std::uint64_t offset,
+                                          std::uint64_t count, std::size_t entrySize, Check check) {
+    std::optional<std::string> problem;
+    if (!forEachEntry(read, offset, count, entrySize, [&](std::uint64_t i, const unsigned char* bytes) {
+            problem = check(i, bytes);
+            return !problem;
+        }))
+        return unreadable(what);
+    return problem;
 }
 
 std::optional<std::string> checkHeader(const Elf64_Ehdr& header) {
@@ -203,14 +204,14 @@ std::optional<std::string> checkSections(const Elf64_Ehdr& header, std::uint64_t
         return pastTheEnd("its section header table", header.e_shoff, number(count) + " entries", fileSize);
     if (names >= count) return "its section name table index " + number(names) + " is not a section";
     return firstProblemAt(read, "its section header table", header.e_shoff, count, sizeof(Elf64_Shdr),
-                        [&](std::uint64_t i, const unsigned char* bytes) -> std::optional<std::string> {
-                            const auto section = as<Elf64_Shdr>(bytes);
-                            if (section.sh_type == SHT_NULL || section.sh_type == SHT_NOBITS ||
-                                inside(section.sh_offset, section.sh_size, fileSize))
-                                return std::nullopt;
-                            return pastTheEnd("its section " + number(i), section.sh_offset,
-                                              number(section.sh_size) + " bytes", fileSize);
-                        });
+                          [&](std::uint64_t i, const unsigned char* bytes) -> std::optional<std::string> {
+                              const auto section = as<Elf64_Shdr>(bytes);
+                              if (section.sh_type == SHT_NULL || section.sh_type == SHT_NOBITS ||
+                                  inside(section.sh_offset, section.sh_size, fileSize))
+                                  return std::nullopt;
+                              return pastTheEnd("its section " + number(i), section.sh_offset,
+                                                number(section.sh_size) + " bytes", fileSize);
+                          });
 }
 
 // A loaded segment: the memory the loader maps for it, and the bytes of the file that fill its start.
@@ -261,7 +262,8 @@ public:
     // forEachEntry over count entries at address, which lie in the file bytes of a loaded segment.
     template <class Visit>
     bool forEach(std::uint64_t address, std::uint64_t count, std::size_t entrySize, Visit visit) const {
-        return tableInFile(address, count, entrySize) && forEachEntry(fRead, offsetOf(address), count, entrySize, visit);
+        return tableInFile(address, count, entrySize) &&
+               forEachEntry(fRead, offsetOf(address), count, entrySize, visit);
     }
     // firstProblemAt over count entries at address, which lie in the file bytes of a loaded segment.
     template <class Check>
@@ -468,14 +470,14 @@ std::optional<std::string> checkHash(Library& library, std::uint64_t table) {
     const std::uint64_t size = sizeof head + entries * sizeof(std::uint32_t);
     if (!mapped.inFile(table, size))
         return outsideTheFileBytes("its hash table DT_HASH", table, number(size) + " bytes");
-    if (auto problem = mapped.firstProblem(
-            "its hash table", table + sizeof head, entries, sizeof(std::uint32_t),
-            [&](std::uint64_t i, const unsigned char* bytes) -> std::optional<std::string> {
-                const auto symbol = as<std::uint32_t>(bytes);
-                if (symbol < head[1]) return std::nullopt;
-                return "its hash table entry " + number(i) + " names symbol " + number(symbol) + ", past its " +
-                       number(head[1]) + " symbols";
-            }))
+    if (auto problem =
+            mapped.firstProblem("its hash table", table + sizeof head, entries, sizeof(std::uint32_t),
+                                [&](std::uint64_t i, const unsigned char* bytes) -> std::optional<std::string> {
+                                    const auto symbol = as<std::uint32_t>(bytes);
+                                    if (symbol < head[1]) return std::nullopt;
+                                    return "its hash table entry " + number(i) + " names symbol " + number(symbol) +
+                                           ", past its " + number(head[1]) + " symbols";
+                                }))
         return problem;
     library.symbols = std::max<std::uint64_t>(library.symbols, head[1]);
     return std::nullopt;
@@ -496,16 +498,16 @@ std::optional<std::string> checkGnuHash(Library& library, std::uint64_t table) {
     const std::uint64_t size = bucketsAt + std::uint64_t{buckets} * sizeof(std::uint32_t);
     if (!mapped.inFile(table, size)) return outsideTheFileBytes(name, table, number(size) + " bytes");
     std::uint32_t last = 0;
-    if (auto problem = mapped.firstProblem(
-            "its GNU hash table", table + bucketsAt, buckets, sizeof(std::uint32_t),
-            [&](std::uint64_t i, const unsigned char* bytes) -> std::optional<std::string> {
-                const auto symbol = as<std::uint32_t>(bytes);
-                if (symbol != 0 && symbol < first)
-                    return "its GNU hash bucket " + number(i) + " names symbol " + number(symbol) +
-                           ", before the first hashed symbol " + number(first);
-                last = std::max(last, symbol);
-                return std::nullopt;
-            }))
+    if (auto problem =
+            mapped.firstProblem("its GNU hash table", table + bucketsAt, buckets, sizeof(std::uint32_t),
+                                [&](std::uint64_t i, const unsigned char* bytes) -> std::optional<std::string> {
+                                    const auto symbol = as<std::uint32_t>(bytes);
+                                    if (symbol != 0 && symbol < first)
+                                        return "its GNU hash bucket " + number(i) + " names symbol " + number(symbol) +
+                                               ", before the first hashed symbol " + number(first);
+                                    last = std::max(last, symbol);
+                                    return std::nullopt;
+                                }))
         return problem;
     if (last == 0) return std::nullopt;
     // Every chain runs forward to its end mark, so none reaches past the end of the last bucket's chain.
