@@ -165,7 +165,7 @@ public:
     // Takes a temporary value over without copying it (a whole tree of nested values, for example).
     template <typename ValueType, typename = std::enable_if_t<!std::is_reference_v<ValueType> &&
                                                               !std::is_same_v<std::remove_cv_t<ValueType>, Any>>>
-    Any(ValueType&& value) : fContent(new Holder<ValueType>(std::move(value))) {}
+    Any(ValueType&& value) : fContent(new Holder<ValueType>(std::forward<ValueType>(value))) {}
     Any(const Any& other) : fContent(other.fContent ? other.fContent->Clone() : nullptr) {}
     Any(Any&& other) noexcept = default;
     ~Any() = default;
@@ -183,7 +183,7 @@ public:
     template <typename ValueType, typename = std::enable_if_t<!std::is_reference_v<ValueType> &&
                                                               !std::is_same_v<std::remove_cv_t<ValueType>, Any>>>
     Any& operator=(ValueType&& rhs) {
-        Any(std::move(rhs)).Swap(*this);
+        Any(std::forward<ValueType>(rhs)).Swap(*this);
         return *this;
     }
 

@@ -24,6 +24,8 @@ public:
     BundleContext();
     BundleContext(const BundleContext&);
     BundleContext& operator=(const BundleContext&);
+    BundleContext(BundleContext&&) noexcept;
+    BundleContext& operator=(BundleContext&&) noexcept;
     ~BundleContext();
 
     explicit operator bool() const;
