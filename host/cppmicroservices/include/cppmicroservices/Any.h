@@ -203,7 +203,7 @@ public:
     /// example).
     template <typename ValueType, typename = std::enable_if_t<!std::is_reference_v<ValueType> &&
                                                               !std::is_same_v<std::remove_cv_t<ValueType>, Any>>>
-    Any(ValueType&& value) : fContent(new Holder<ValueType>(std::move(value))) {}
+    Any(ValueType&& value) : fContent(new Holder<ValueType>(std::forward<ValueType>(value))) {}
     /// @brief Holds a copy of the other's value; empty when the other is.
     Any(const Any& other) : fContent(other.fContent ? other.fContent->Clone() : nullptr) {}
     /// @brief Takes the other's value over; the other is left empty.
@@ -227,7 +227,7 @@ public:
     template <typename ValueType, typename = std::enable_if_t<!std::is_reference_v<ValueType> &&
                                                               !std::is_same_v<std::remove_cv_t<ValueType>, Any>>>
     Any& operator=(ValueType&& rhs) {
-        Any(std::move(rhs)).Swap(*this);
+        Any(std::forward<ValueType>(rhs)).Swap(*this);
         return *this;
     }
 

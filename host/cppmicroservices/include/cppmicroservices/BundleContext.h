@@ -34,6 +34,8 @@ public:
     BundleContext(const BundleContext&);
     /// @brief Becomes a context of the other's bundle.
     BundleContext& operator=(const BundleContext&);
+    BundleContext(BundleContext&&) noexcept;
+    BundleContext& operator=(BundleContext&&) noexcept;
     ~BundleContext();
 
     /// @brief Whether the context is valid: its bundle is starting or active.
