@@ -15,20 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/HandlerServiceManager.hpp"
 #include "installation_faults/ChildProcess.hpp"
-#include "registry/Installation.hpp"
-#include "support/LogCapture.hpp"
+#include "installation_faults/FaultScene.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using alm::HandlerServiceManager;
-
-// The good bundle's service and the keys it is found by.
-const std::string kGoodId = "TextHandlerService";
-const std::string kGoodType = "txt";
-const std::string kGoodExtension = "text";
+using namespace installationfaults;
 
 // What a bad entry's one entry must say: the file it names and the cause.
 struct Expected {
@@ -36,27 +29,7 @@ struct Expected {
     std::string cause;
 };
 
-// The service folder of one case, below a new installation root.
-class Scene {
-public:
-    const fs::path& folder() const { return fFolder; }
-    fs::path at(const std::string& name) const { return fFolder / name; }
-
-    // A copy of a built bundle under the given name, whose library or manifest the case may spoil.
-    fs::path add(const std::string& library, const std::string& name) {
-        return fInstallation.folder().add(testsupport::kServiceFolder, library, name);
-    }
-    fs::path addBroken(const std::string& name) { return add(FAULTY_HANDLERS_BUNDLE, name); }
-    static fs::path manifestOf(const fs::path& library) { return testsupport::BundleFolder::manifestOf(library); }
-    static void write(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-    void link(const std::string& name, const std::string& target) const { fs::create_symlink(target, at(name)); }
-
-private:
-    testsupport::Installation fInstallation{std::vector<std::string>{}};
-    fs::path fFolder = fInstallation.folder().root() / testsupport::kServiceFolder;
-};
+fs::path addBroken(Scene& scene, const std::string& name) { return scene.add(FAULTY_HANDLERS_BUNDLE, name); }
 
 struct FaultCase {
     const char* name;
@@ -70,63 +43,6 @@ struct FaultCase {
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
-
-// The child's report: one fact or log entry a line, fields split by tabs.
-class Report {
-public:
-    void fact(const std::string& key, const std::string& value) { fText << "fact\t" << key << '\t' << value << '\n'; }
-    void entries(const std::string& phase, const testsupport::LogCapture& capture) {
-        for (const auto& e : capture.entries()) {
-            std::string message = e.message();
-            for (char& c : message)
-                if (c == '\n' || c == '\t') c = ' ';
-            fText << "log\t" << phase << '\t' << e.level << '\t' << e.logger << '\t' << message << '\n';
-        }
-    }
-    std::string text() const { return fText.str(); }
-
-private:
-    std::ostringstream fText;
-};
-
-struct Logged {
-    std::string phase;
-    int level;
-    std::string logger;
-    std::string message;
-};
-
-struct Parsed {
-    std::map<std::string, std::string> facts;
-    std::vector<Logged> logs;
-
-    explicit Parsed(const std::string& text) {
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> fields;
-            for (std::size_t start = 0;;) {
-                const auto tab = line.find('\t', start);
-                fields.push_back(line.substr(start, tab - start));
-                if (tab == std::string::npos) break;
-                start = tab + 1;
-            }
-            if (fields.size() == 3 && fields[0] == "fact") facts[fields[1]] = fields[2];
-            if (fields.size() == 5 && fields[0] == "log")
-                logs.push_back({fields[1], std::stoi(fields[2]), fields[3], fields[4]});
-        }
-    }
-    // The entries of a phase from the lowest level to the highest given.
-    std::vector<Logged> at(const std::string& phase, int lowest, int highest = alm::utils::kFatal) const {
-        std::vector<Logged> out;
-        for (const auto& l : logs)
-            if (l.phase == phase && l.level >= lowest && l.level <= highest) out.push_back(l);
-        return out;
-    }
-};
-
-std::string idOf(const alm::IHandlerService::SharedPtr& service) {
-    return service ? service->getMetaData().getID() : "none";
-}
 
 // Root cannot be kept from reading a file, so a case that needs unreadable files runs as nobody.
 std::optional<std::string> dropRoot(const fs::path& folder) {
@@ -159,11 +75,7 @@ std::string installAndLookUp(const FaultCase& fault, const fs::path& folder) {
     report.fact("get", "ok");
     report.entries("install", capture);
     capture.clear();
-    report.fact("id", idOf(registry->getService(kGoodId)));
-    report.fact("type", idOf(registry->getServiceByType(kGoodType)));
-    std::string byExtension;
-    for (const auto& service : registry->getServicesByExtension(kGoodExtension)) byExtension += idOf(service) + " ";
-    report.fact("extension", byExtension);
+    lookUpGood(*registry, report);
     report.entries("lookup", capture);
     for (const auto& id : fault.failingServices) {
         capture.clear();
@@ -180,16 +92,16 @@ bool mentions(const Logged& entry, const std::string& a, const std::string& b) {
 const std::vector<FaultCase>& faultCases() {
     static const std::vector<FaultCase> cases = {
         {"TruncatedLibrary",
-         [](Scene& s) { fs::resize_file(s.addBroken("truncated.so"), 4096); },
+         [](Scene& s) { fs::resize_file(addBroken(s, "truncated.so"), 4096); },
          {{"truncated.so", "reaches past the end of the file"}}},
         {"GarbageLibrary",
-         [](Scene& s) { s.write(s.addBroken("garbage.so"), std::string(8192, '\x7f')); },
+         [](Scene& s) { s.write(addBroken(s, "garbage.so"), std::string(8192, '\x7f')); },
          {{"garbage.so", "it is not an ELF file"}}},
         {"EmptyLibrary",
-         [](Scene& s) { fs::resize_file(s.addBroken("empty.so"), 0); },
+         [](Scene& s) { fs::resize_file(addBroken(s, "empty.so"), 0); },
          {{"empty.so", "too short for an ELF header"}}},
         {"UnreadableLibrary",
-         [](Scene& s) { fs::permissions(s.addBroken("unreadable.so"), fs::perms::none); },
+         [](Scene& s) { fs::permissions(addBroken(s, "unreadable.so"), fs::perms::none); },
          {{"unreadable.so", "Permission denied"}},
          {},
          {},
@@ -198,19 +110,19 @@ const std::vector<FaultCase>& faultCases() {
          [](Scene& s) { fs::create_directories(s.at("folder.so")); },
          {{"folder.so", "it is not a regular file"}}},
         {"MissingManifest",
-         [](Scene& s) { fs::remove(s.manifestOf(s.addBroken("no_manifest.so"))); },
+         [](Scene& s) { fs::remove(s.manifestOf(addBroken(s, "no_manifest.so"))); },
          {{"no_manifest.manifest.json", "cannot be read"}}},
         {"ManifestThatIsNoJson",
-         [](Scene& s) { s.write(s.manifestOf(s.addBroken("bad_json.so")), "{\"scr\": "); },
+         [](Scene& s) { s.write(s.manifestOf(addBroken(s, "bad_json.so")), "{\"scr\": "); },
          {{"bad_json.manifest.json", "is not valid JSON"}}},
         {"ManifestThatIsAnArray",
-         [](Scene& s) { s.write(s.manifestOf(s.addBroken("array.so")), R"([{"bundle.symbolic_name": "array"}])"); },
+         [](Scene& s) { s.write(s.manifestOf(addBroken(s, "array.so")), R"([{"bundle.symbolic_name": "array"}])"); },
          {{"array.manifest.json", "is not an object"}}},
         {"ManifestWithoutSymbolicName",
-         [](Scene& s) { s.write(s.manifestOf(s.addBroken("unnamed.so")), R"({"scr": {"components": []}})"); },
+         [](Scene& s) { s.write(s.manifestOf(addBroken(s, "unnamed.so")), R"({"scr": {"components": []}})"); },
          {{"unnamed.manifest.json", "bundle.symbolic_name"}}},
         {"UnreadableManifest",
-         [](Scene& s) { fs::permissions(s.manifestOf(s.addBroken("unreadable.so")), fs::perms::none); },
+         [](Scene& s) { fs::permissions(s.manifestOf(addBroken(s, "unreadable.so")), fs::perms::none); },
          {{"unreadable.manifest.json", "cannot be read"}},
          {},
          {},
