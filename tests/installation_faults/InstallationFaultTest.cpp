@@ -10,11 +10,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cppmicroservices/internal/ManifestReader.hpp"
 #include "installation_faults/ChildProcess.hpp"
 #include "installation_faults/FaultScene.hpp"
 
@@ -222,4 +225,101 @@ TEST(InstallationFaultFolder, FolderThatCannotBeListedFailsTheInstallation) {
     EXPECT_EQ(outcome.facts.at("get").rfind("threw: ", 0), 0u) << child.report;
     EXPECT_NE(outcome.facts.at("get").find("Permission denied"), std::string::npos) << child.report;
 }
+
+// Counts the framework stand-in's entries by their text and the others by their format.
+class CountingSink : public alm::utils::LogSink {
+public:
+    void write(const alm::utils::LogEntry& entry) override {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (entry.logger == "cppmicroservices")
+            ++fStandIn[entry.message()];
+        else
+            ++fOthers[entry.format];
+    }
+    std::map<std::string, std::size_t> standIn() const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fStandIn;
+    }
+    std::size_t others(const std::string& format) const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        auto it = fOthers.find(format);
+        return it == fOthers.end() ? 0 : it->second;
+    }
+
+private:
+    mutable std::mutex fMutex;
+    std::map<std::string, std::size_t> fStandIn;
+    std::map<std::string, std::size_t> fOthers;
+};
+
+// A manifest whose components are count copies of one description.
+std::string manifestOfComponents(const std::string& name, const std::string& component, std::size_t count) {
+    std::string text = R"({"bundle.symbolic_name": ")" + name + R"(", "scr": {"components": [)";
+    text.reserve(text.size() + count * (component.size() + 1) + 3);
+    for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + component;
+    return text + "]}}";
+}
+
+// Bundles of many bad components beside the good one: the stand-in's own entries for each bundle
+// stop at a hundred of a kind, followed by one that counts the rest, while the library still
+// reports each component it cannot read.
+TEST(InstallationFaultFlood, TheStandInsEntriesForABundleAreBoundedAndTheGoodBundleWorks) {
+    const std::string nullsHead = manifestOfComponents("nulls", "null", 0);
+    // The most null components that a manifest within the size limit holds.
+    const std::size_t nulls = (cppmicroservices::zq::kMaxManifestSize - nullsHead.size() + 1) / 5;
+    const std::size_t immediates = 1000;
+    const std::string metaDataError = "Error when loading meta data of handler.";
+    const struct {
+        std::string message;
+        std::size_t count;
+    } expected[] = {
+        {"Component ? of bundle nulls skipped: a component description is not an object", 100},
+        {std::to_string(nulls - 100) + " more components of bundle nulls skipped (only the first 100 are logged)", 1},
+        {"Activation of component NoFactory failed: the bundle library has no factory for it", 100},
+        {"Activation of " + std::to_string(immediates - 100) +
+             " more components of bundle immediates failed (only the first 100 are logged)",
+         1},
+    };
+
+    Scene scene;
+    scene.add(HANDLER_SERVICE_BUNDLE, "good.so");
+    const std::string nullsManifest = manifestOfComponents("nulls", "null", nulls);
+    ASSERT_LE(nullsManifest.size(), cppmicroservices::zq::kMaxManifestSize);
+    scene.write(scene.manifestOf(scene.add(HANDLER_SERVICE_BUNDLE, "nulls.so")), nullsManifest);
+    scene.write(
+        scene.manifestOf(scene.add(HANDLER_SERVICE_BUNDLE, "immediates.so")),
+        manifestOfComponents("immediates", R"({"implementation-class": "NoFactory", "properties": {}})", immediates));
+
+    const auto child = testsupport::runInChild([&] {
+        Report report;
+        const auto sink = std::make_shared<CountingSink>();
+        const auto previous = alm::utils::setLogSink(sink);
+        const auto registry = HandlerServiceManager::get();
+        lookUpGood(*registry, report);
+        alm::utils::setLogSink(previous);
+        std::size_t standInEntries = 0;
+        for (const auto& [message, count] : sink->standIn()) {
+            report.fact("standin " + message, std::to_string(count));
+            standInEntries += count;
+        }
+        report.fact("standin entries", std::to_string(standInEntries));
+        report.fact("metadata errors", std::to_string(sink->others(metaDataError)));
+        return report.text();
+    });
+    ASSERT_TRUE(child.exited()) << child.death();
+    const Parsed outcome(child.report);
+    EXPECT_EQ(outcome.facts.at("id"), kGoodId);
+    EXPECT_EQ(outcome.facts.at("type"), kGoodId);
+    EXPECT_EQ(outcome.facts.at("extension"), kGoodId + " ");
+
+    std::size_t bounded = 0;
+    for (const auto& e : expected) {
+        const auto found = outcome.facts.find("standin " + e.message);
+        EXPECT_EQ(found == outcome.facts.end() ? "none" : found->second, std::to_string(e.count)) << e.message;
+        bounded += e.count;
+    }
+    EXPECT_EQ(outcome.facts.at("standin entries"), std::to_string(bounded)) << child.report;
+    EXPECT_EQ(outcome.facts.at("metadata errors"), std::to_string(nulls));
+}
+
 }  // namespace
