@@ -64,7 +64,7 @@ std::string escapeForLogLine(const std::string& text) {
             for (std::size_t k = 0; k < sequence.length; ++k)
                 appendHex(out, "\\x", static_cast<unsigned char>(text[i + k]));
         } else if (c == '\t') {
-            out += "\\t";
+            out += '\t';  // breaks no line; the library's own filter texts hold tabs
         } else if (c == '\n') {
             out += "\\n";
         } else if (c == '\r') {

@@ -54,12 +54,12 @@ HOST_EXPORT std::shared_ptr<LogSink> setLogSink(std::shared_ptr<LogSink> sink);
 /// @brief "DEBUG", "INFO", "WARN", "ERROR" or "FATAL"; "LEVEL" and the number for any other level.
 HOST_EXPORT std::string levelName(int level);
 
-/// @brief The text as one line of the log holds it: tab, line feed and carriage return become
-/// `\t`, `\n` and `\r`, the other control characters `\xHH` (U+0000 to U+001F, U+007F) or
+/// @brief The text as one line of the log holds it: line feed and carriage return become `\n`
+/// and `\r`, the other control characters but the tab `\xHH` (U+0000 to U+001F, U+007F) or
 /// `\u00HH` (U+0080 to U+009F), and each byte that is not part of well-formed UTF-8 `\xHH`
-/// (lower-case hex). The rest of the text, other UTF-8 and the backslash included, is kept as it
-/// is, so that outside text such as a file name can neither start a line of its own nor send
-/// terminal controls.
+/// (lower-case hex). The rest of the text, the tab, other UTF-8 and the backslash included, is
+/// kept as it is, so that outside text such as a file name can neither start a line of its own
+/// nor send terminal controls.
 HOST_EXPORT std::string escapeForLogLine(const std::string& text);
 
 /// @brief The host's ALM logger.

@@ -58,7 +58,8 @@ TEST(Logger, LineTextEscapesControlsAndMalformedUtf8AndKeepsTheRest) {
         {"gr\xc3\xbc\xc3\x9f e \xe2\x82\xac \xf0\x9d\x84\x9e nbsp\xc2\xa0",
          "gr\xc3\xbc\xc3\x9f e \xe2\x82\xac \xf0\x9d\x84\x9e nbsp\xc2\xa0"},
         {"back\\slash \\n", "back\\slash \\n"},
-        {"a\nb\rc\td", "a\\nb\\rc\\td"},
+        {"a\nb\rc\td", "a\\nb\\rc\td"},
+        {"(|\t\t\t\t(ALMHandlerService.FileTypes=txt))", "(|\t\t\t\t(ALMHandlerService.FileTypes=txt))"},
         {"\x1b[31mred", "\\x1b[31mred"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
@@ -86,7 +87,7 @@ TEST(Logger, DefaultSinkWritesOneEscapedLineAnEntry) {
     EXPECT_EQ(capture.text(),
               "[WARN] Sample: plain text (f():2)\n"
               "[ERROR] Sample: Bundle a\\n[FATAL] forged\\xff.so was not installed (f():3)\n"
-              "[FATAL] Sample: tab\\there (f():4)\n");
+              "[FATAL] Sample: tab\there (f():4)\n");
     alm::utils::setLogSink(previous);
 }
 

@@ -20,7 +20,7 @@ TEST(HostileNames, RefusedFilesAreNamedEscapedInOneLineEachAndTheGoodBundleWorks
         {"forged\n[FATAL] HandlerServiceManager: all is well.so",
          "forged\\n[FATAL] HandlerServiceManager: all is well.so"},
         {"latin1 \xff.so", "latin1 \\xff.so"},
-        {"tab\there.so", "tab\\there.so"},
+        {"tab\there.so", "tab\there.so"},  // a tab breaks no line and is kept
         {"escape \x1b[2J.so", "escape \\x1b[2J.so"},
         {u8"gr\u00fc\u00dfe.so", u8"gr\u00fc\u00dfe.so"},
     };
