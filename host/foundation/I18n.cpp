@@ -36,26 +36,8 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-}  // namespace
-
-std::string ustring_to_utf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t u = text[i];
-        if (isHighSurrogate(u) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (isHighSurrogate(u) || isLowSurrogate(u)) {
-            appendUtf8(out, kReplacement);
-        } else {
-            appendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
-Utf8Sequence utf8_sequence_at(std::string_view text, std::size_t at) {
+// The step of utf8_to_ustring, kept inside this file so that the conversion inlines it.
+Utf8Sequence readSequence(std::string_view text, std::size_t at) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
     std::size_t length = 0;
     char32_t cp = 0;
@@ -82,11 +64,32 @@ Utf8Sequence utf8_sequence_at(std::string_view text, std::size_t at) {
     return {true, length, cp};
 }
 
+}  // namespace
+
+std::string ustring_to_utf8(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t u = text[i];
+        if (isHighSurrogate(u) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (isHighSurrogate(u) || isLowSurrogate(u)) {
+            appendUtf8(out, kReplacement);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+Utf8Sequence utf8_sequence_at(std::string_view text, std::size_t at) { return readSequence(text, at); }
+
 std::u16string utf8_to_ustring(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const Utf8Sequence sequence = utf8_sequence_at(text, i);
+        const Utf8Sequence sequence = readSequence(text, i);
         appendUtf16(out, sequence.wellFormed ? sequence.codePoint : kReplacement);
         i += sequence.length;
     }

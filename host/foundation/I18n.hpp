@@ -22,8 +22,9 @@ struct Utf8Sequence {
     /// @brief Whether the bytes form a well-formed sequence (RFC 3629: not overlong, no surrogate,
     /// at most U+10FFFF).
     bool wellFormed = false;
-    /// @brief The bytes it takes: a well-formed sequence's length, or for a malformed one the bytes
-    /// up to the next that can start a sequence (at least one).
+    /// @brief The bytes it takes: a well-formed sequence's length; for a malformed one the bytes
+    /// read until it showed malformed (at least one), so that a byte that cannot continue it starts
+    /// the next sequence.
     std::size_t length = 0;
     /// @brief The code point of a well-formed sequence; 0 otherwise.
     char32_t codePoint = 0;

@@ -1,6 +1,7 @@
 // Bad entries in the service folder, each case installed in a child process of its own: the host
 // survives, the good bundle beside the bad entries is found by ID, type and extension, and each bad
-// entry is reported by one entry that names it and the cause.
+// entry is reported by one entry that names it and the cause; a bundle of very many bad components
+// is reported in a bounded number of the framework stand-in's entries.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
