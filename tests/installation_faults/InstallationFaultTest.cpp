@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#if !ZQ_REAL_FRAMEWORK
 #include "cppmicroservices/internal/ManifestReader.hpp"
+#endif
 #include "installation_faults/ChildProcess.hpp"
 #include "installation_faults/ElfImage.hpp"
 #include "installation_faults/FaultScene.hpp"
@@ -138,6 +140,8 @@ const std::vector<FaultCase>& faultCases() {
         {"EntryThatIsAFolder",
          [](Scene& s) { fs::create_directories(s.at("folder.so")); },
          {{"folder.so", "it is not a regular file"}}},
+#if !ZQ_REAL_FRAMEWORK
+        // The stand-in's layout: a manifest beside each library.
         {"MissingManifest",
          [](Scene& s) { fs::remove(s.manifestOf(addBroken(s, "no_manifest.so"))); },
          {{"no_manifest.manifest.json", "cannot be read"}}},
@@ -156,6 +160,7 @@ const std::vector<FaultCase>& faultCases() {
          {},
          {},
          true},
+#endif
         {"DanglingLink",
          [](Scene& s) { s.link("dangling.so", "gone.so"); },
          {{"dangling.so", "No such file or directory"}}},
@@ -184,7 +189,14 @@ const std::vector<FaultCase>& faultCases() {
          std::string("Too many levels of symbolic links")},
         {"ComponentsThatThrow",
          [](Scene& s) { s.add(FAULTY_HANDLERS_BUNDLE, "faulty.so"); },
+#if ZQ_REAL_FRAMEWORK
+         // Declarative Services report a constructor that throws in three entries of their own.
+         {{"Exception while creating component instance", "ImmediateFaultService cannot be built"},
+          {"Exception received from user code", "ImmediateFaultService cannot be built"},
+          {"Component configuration activation failed", ""}},
+#else
          {{"ImmediateFaultService", "cannot be built"}},
+#endif
          {},
          {"ConstructorFaultService", "ImmediateFaultService", "ActivationFaultService"}},
     };
@@ -252,6 +264,7 @@ TEST(InstallationFaultFolder, FolderThatCannotBeListedFailsTheInstallation) {
     EXPECT_NE(outcome.facts.at("get").find("Permission denied"), std::string::npos) << child.report;
 }
 
+#if !ZQ_REAL_FRAMEWORK
 // Counts the framework stand-in's entries by their text and the others by their format.
 class CountingSink : public alm::utils::LogSink {
 public:
@@ -347,5 +360,7 @@ TEST(InstallationFaultFlood, TheStandInsEntriesForABundleAreBoundedAndTheGoodBun
     EXPECT_EQ(outcome.facts.at("standin entries"), std::to_string(bounded)) << child.report;
     EXPECT_EQ(outcome.facts.at("metadata errors"), std::to_string(nulls));
 }
+
+#endif
 
 }  // namespace
