@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "foundation/I18n.hpp"
 #include "foundation/cppmicroservices/DeclarativeServices.hpp"
 #include "foundation/cppmicroservices/ElfCheck.hpp"
+#include "foundation/cppmicroservices/LoadProbe.hpp"
 
 namespace foundation::cppmicroservices {
 namespace {
@@ -20,6 +22,7 @@ struct State {
     std::mutex mutex;
     bool enabled = true;
     fl::filesystem::upath root;
+    std::chrono::milliseconds loadTimeLimit{30000};
     std::shared_ptr<::cppmicroservices::Framework> framework;
 };
 
@@ -38,6 +41,10 @@ const char* const kInstallFunction = "foundation::cppmicroservices::installAndSt
 
 void logNotInstalled(int line, const std::string& library, const std::string& reason) {
     logger().log(alm::utils::kError, kInstallFunction, line, "Bundle {0} was not installed: {1}", library, reason);
+}
+
+std::string cannotBeLoaded(const std::string& library, const std::string& reason) {
+    return "Bundle library '" + library + "' cannot be loaded: " + reason;
 }
 
 // A "*.so" entry of the folder, and why it cannot be a bundle library when it cannot.
@@ -108,16 +115,34 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     if (!isBundleFolder(directory)) return {};
     std::vector<::cppmicroservices::Bundle> bundles;
     auto context = framework->GetBundleContext();
+    // A library the framework has installed already is loaded, or will be from that file: the
+    // framework answers its bundle again, without a new check.
+    std::set<std::string> installed;
+    for (const auto& bundle : context.GetBundles()) installed.insert(bundle.GetLocation());
+    LoadProbe probe(loadProbeProgram(), getBundleLoadTimeLimit());
     for (const auto& library : bundleLibraries(directory)) {
         if (!library.problem.empty()) {
             logNotInstalled(__LINE__, library.path, library.problem);
             continue;
         }
-        // The dynamic loader maps whatever the file's headers describe; either framework loads
-        // the library, so it is checked here, before the framework sees it.
-        if (auto problem = ElfLibraryProblem(library.path)) {
-            logNotInstalled(__LINE__, library.path, "Bundle library '" + library.path + "' cannot be loaded: " + *problem);
-            continue;
+        if (installed.count(library.path) == 0) {
+            // The dynamic loader maps whatever the file's headers describe, and runs the library's
+            // global constructors in the loading process; either framework loads the library, so
+            // its file is checked and its load tried in a helper process before the framework sees it.
+            const auto identity = fileIdentity(library.path);
+            if (auto problem = ElfLibraryProblem(library.path)) {
+                logNotInstalled(__LINE__, library.path, cannotBeLoaded(library.path, *problem));
+                continue;
+            }
+            if (auto problem = probe.problem(library.path)) {
+                logNotInstalled(__LINE__, library.path, cannotBeLoaded(library.path, *problem));
+                continue;
+            }
+            if (fileIdentity(library.path) != identity) {
+                logNotInstalled(__LINE__, library.path,
+                                cannotBeLoaded(library.path, "it changed while it was being checked"));
+                continue;
+            }
         }
         try {
             for (auto& bundle : context.InstallBundles(library.path)) {
@@ -144,6 +169,18 @@ fl::filesystem::upath getInstallationRoot() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.root.empty()) return s.root;
     return fl::i18n::to_ustring(std::filesystem::current_path().string());
+}
+
+void setBundleLoadTimeLimit(std::chrono::milliseconds limit) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.loadTimeLimit = limit;
+}
+
+std::chrono::milliseconds getBundleLoadTimeLimit() {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.loadTimeLimit;
 }
 
 void setFrameworkEnabled(bool enabled) {
