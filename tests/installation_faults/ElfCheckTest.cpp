@@ -61,7 +61,13 @@ const std::vector<Spoilt> kImages = {
     {"Intact", [](Bytes&) {}, nullptr},
     {"Empty", [](Bytes& b) { b.clear(); }, "too short for an ELF header"},
     {"FirstFourKiB", [](Bytes& b) { b.resize(4096); }, "segment"},
-    {"LastByteCut", [](Bytes& b) { b.pop_back(); }, "section header table"},
+    // A bundle of the real framework carries its resources after the section header table.
+    {"SectionHeadersCut",
+     [](Bytes& b) {
+         const auto h = headerOf(b);
+         b.resize(h.e_shoff + h.e_shnum * sizeof(Elf64_Shdr) - 1);
+     },
+     "section header table"},
     {"Magic", [](Bytes& b) { b[EI_MAG1] = 'X'; }, "not an ELF file"},
     {"Class32", [](Bytes& b) { b[EI_CLASS] = ELFCLASS32; }, "not a 64-bit ELF file"},
     {"ByteOrder", [](Bytes& b) { b[EI_DATA] = b[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB; }, "byte order"},
