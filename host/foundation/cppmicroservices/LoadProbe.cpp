@@ -169,7 +169,7 @@ std::string LoadProbe::stop() {
 
 std::optional<std::string> LoadProbe::problem(const std::string& path) {
     if (path.size() > probe::kMaxText || path.find(probe::kEnd) != std::string::npos)
-        return std::string("its path is too long to be tried in a separate process");
+        return std::string("its path cannot be handed to a separate process");
     // A helper that ended since the last answer (a thread that a library started may end it) is
     // not handed the next library: its end would be blamed on it.
     if (fPid >= 0) {

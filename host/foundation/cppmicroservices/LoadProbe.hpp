@@ -2,22 +2,25 @@
 // Tries bundle libraries in a helper process before the host's own loader maps them. A library
 // whose global constructors throw leave the dynamic loader's lock taken, and one that crashes,
 // aborts or hangs while it loads takes its process with it: in the helper it only ends the helper,
-// which is started again for the next library. Internal to the host's framework access.
+// which is started again for the next library. Internal to the host's framework access; exported
+// for its tests.
 #include <sys/types.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "foundation/Export.hpp"
+
 namespace foundation::cppmicroservices {
 
 // The helper program: "zq_bundle_probe" in the folder of the library that holds this code, where
 // the build and the installation both put it.
-std::string loadProbeProgram();
+HOST_EXPORT std::string loadProbeProgram();
 
 // One helper process, started when the first library is tried and again after one ended it;
 // ended when the object goes.
-class LoadProbe {
+class HOST_EXPORT LoadProbe {
 public:
     LoadProbe(std::string program, std::chrono::milliseconds timeLimit);
     ~LoadProbe();
