@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -46,6 +47,34 @@ void logNotInstalled(int line, const std::string& library, const std::string& re
 std::string cannotBeLoaded(const std::string& library, const std::string& reason) {
     return "Bundle library '" + library + "' cannot be loaded: " + reason;
 }
+
+// The check of a library before the framework sees it. The dynamic loader maps whatever the file's
+// headers describe, and runs the library's global constructors in the loading process; either
+// framework loads the library, so its file is checked and its load tried in the helper process, and
+// the file must not have changed from before the check to the end of the trial.
+class LibraryTrial {
+public:
+    // Checks the file and hands the library to the helper.
+    LibraryTrial(LoadProbe& probe, std::string path) : fPath(std::move(path)), fIdentity(fileIdentity(fPath)) {
+        fProblem = ElfLibraryProblem(fPath);
+        if (!fProblem) fProblem = probe.begin(fPath);
+        fTrying = !fProblem;
+    }
+    // Why the library must not be loaded, or nothing.
+    std::optional<std::string> finish(LoadProbe& probe) {
+        if (!fTrying) return fProblem;
+        fTrying = false;
+        fProblem = probe.wait();
+        if (!fProblem && fileIdentity(fPath) != fIdentity) fProblem = "it changed while it was being checked";
+        return fProblem;
+    }
+
+private:
+    std::string fPath;
+    std::optional<FileIdentity> fIdentity;
+    std::optional<std::string> fProblem;
+    bool fTrying = false;
+};
 
 // A "*.so" entry of the folder, and why it cannot be a bundle library when it cannot.
 struct LibraryEntry {
@@ -119,28 +148,30 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     // framework answers its bundle again, without a new check.
     std::set<std::string> installed;
     for (const auto& bundle : context.GetBundles()) installed.insert(bundle.GetLocation());
+    const auto libraries = bundleLibraries(directory);
+    const auto needsTrial = [&](std::size_t i) {
+        return i < libraries.size() && libraries[i].problem.empty() && installed.count(libraries[i].path) == 0;
+    };
     LoadProbe probe(loadProbeProgram(), getBundleLoadTimeLimit());
-    for (const auto& library : bundleLibraries(directory)) {
+    // The trial of the next library runs in the helper while the framework installs the one before.
+    std::optional<LibraryTrial> next;
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        const auto& library = libraries[i];
         if (!library.problem.empty()) {
             logNotInstalled(__LINE__, library.path, library.problem);
             continue;
         }
-        if (installed.count(library.path) == 0) {
-            // The dynamic loader maps whatever the file's headers describe, and runs the library's
-            // global constructors in the loading process; either framework loads the library, so
-            // its file is checked and its load tried in a helper process before the framework sees it.
-            const auto identity = fileIdentity(library.path);
-            if (auto problem = ElfLibraryProblem(library.path)) {
-                logNotInstalled(__LINE__, library.path, cannotBeLoaded(library.path, *problem));
-                continue;
+        if (needsTrial(i)) {
+            if (!next) next.emplace(probe, library.path);
+            const auto problem = next->finish(probe);
+            next.reset();
+            for (std::size_t j = i + 1; j < libraries.size(); ++j) {
+                if (!needsTrial(j)) continue;
+                next.emplace(probe, libraries[j].path);
+                break;
             }
-            if (auto problem = probe.problem(library.path)) {
+            if (problem) {
                 logNotInstalled(__LINE__, library.path, cannotBeLoaded(library.path, *problem));
-                continue;
-            }
-            if (fileIdentity(library.path) != identity) {
-                logNotInstalled(__LINE__, library.path,
-                                cannotBeLoaded(library.path, "it changed while it was being checked"));
                 continue;
             }
         }

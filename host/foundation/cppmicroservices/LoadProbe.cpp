@@ -60,16 +60,17 @@ Answer receive(int channel, std::chrono::steady_clock::time_point deadline) {
     Answer answer;
     std::string bytes;
     for (;;) {
+        // An answer that came while the host was busy is read even when the deadline has passed.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+        pollfd ready{channel, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 1 << 30)));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0) return answer;
+        if (polled == 0) {
+            if (left.count() > 0) continue;
             answer.state = Answer::kLate;
             return answer;
         }
-        pollfd ready{channel, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30)));
-        if (polled < 0 && errno == EINTR) continue;
-        if (polled < 0) return answer;
-        if (polled == 0) continue;
         char buffer[4096];
         const ssize_t n = ::recv(channel, buffer, sizeof buffer, 0);
         if (n < 0 && errno == EINTR) continue;
@@ -168,6 +169,11 @@ std::string LoadProbe::stop() {
 }
 
 std::optional<std::string> LoadProbe::problem(const std::string& path) {
+    if (auto failure = begin(path)) return failure;
+    return wait();
+}
+
+std::optional<std::string> LoadProbe::begin(const std::string& path) {
     if (path.size() > probe::kMaxText || path.find(probe::kEnd) != std::string::npos)
         return std::string("its path cannot be handed to a separate process");
     // A helper that ended since the last answer (a thread that a library started may end it) is
@@ -179,9 +185,14 @@ std::optional<std::string> LoadProbe::problem(const std::string& path) {
     if (fPid < 0) {
         if (auto failure = start()) return "it cannot be tried in a separate process: " + *failure;
     }
-    const auto deadline = std::chrono::steady_clock::now() + fTimeLimit;
-    const bool sent = sendAll(fChannel, path + probe::kEnd);
-    const Answer answer = sent ? receive(fChannel, deadline) : Answer{};
+    fDeadline = std::chrono::steady_clock::now() + fTimeLimit;
+    fSent = sendAll(fChannel, path + probe::kEnd);
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadProbe::wait() {
+    const Answer answer = fSent ? receive(fChannel, fDeadline) : Answer{};
+    fSent = false;
     if (answer.state == Answer::kLate) {
         stop();
         return "it did not load within " + std::to_string(fTimeLimit.count()) + " ms in a separate process";

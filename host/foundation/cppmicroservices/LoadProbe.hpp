@@ -32,6 +32,10 @@ public:
     // refuses it the same way and reports that). The library stays loaded in the helper, as it will
     // in the host, so that each library is tried beside the ones before it.
     std::optional<std::string> problem(const std::string& path);
+    // The same in two steps, so that the host can work while the helper loads: begin hands the
+    // library to the helper (or gives why it cannot), wait gives the answer for the library begun.
+    std::optional<std::string> begin(const std::string& path);
+    std::optional<std::string> wait();
 
 private:
     std::optional<std::string> start();
@@ -42,6 +46,8 @@ private:
     std::chrono::milliseconds fTimeLimit;
     pid_t fPid = -1;
     int fChannel = -1;
+    bool fSent = false;  // the library begun reached the helper
+    std::chrono::steady_clock::time_point fDeadline;
 };
 
 // What identifies a file's content without reading it: the file and its size and change times.
