@@ -78,7 +78,8 @@ endfunction()
 
 # zq_add_fuzzer(name SOURCES ... LIBS ...): the libFuzzer executable fuzz_<name>. Its folder holds
 # seeds/ (the seed corpus), <name>.dict (the dictionary) and, when needed, options (further
-# libFuzzer flags, such as -max_len=262144); scripts/fuzz.sh runs it with them.
+# libFuzzer flags, such as -max_len=262144); scripts/fuzz.sh runs it with them, and with the seeds
+# that its build made in seeds/ of its build folder.
 function(zq_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(fuzz_${name} ${ARG_SOURCES})

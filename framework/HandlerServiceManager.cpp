@@ -132,6 +132,7 @@ inline IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& ma
     return fetchFromFramework(map, normalKey, makeFilter(normalKey), function, line);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the key is copied on purpose (see the header)
 IHandlerService::SharedPtr HandlerServiceManager::fetchFromFramework(ServiceMap& map, std::string key,
                                                                      const std::string& filter, const char* function,
                                                                      int line) {

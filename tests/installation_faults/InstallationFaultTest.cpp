@@ -17,6 +17,7 @@
 
 #include "framework/HandlerServiceManager.hpp"
 #include "installation_faults/ChildProcess.hpp"
+#include "installation_faults/ElfImage.hpp"
 #include "registry/Installation.hpp"
 #include "support/LogCapture.hpp"
 
@@ -47,6 +48,13 @@ public:
         return fInstallation.folder().add(testsupport::kServiceFolder, library, name);
     }
     fs::path addBroken(const std::string& name) { return add(FAULTY_HANDLERS_BUNDLE, name); }
+    // A copy of a built bundle whose library's bytes are spoilt.
+    void addSpoilt(const std::string& name, const std::function<void(testsupport::elf::Bytes&)>& spoil) {
+        const auto library = addBroken(name).string();
+        auto bytes = testsupport::elf::readAll(library);
+        spoil(bytes);
+        testsupport::elf::writeAll(library, bytes);
+    }
     static fs::path manifestOf(const fs::path& library) { return testsupport::BundleFolder::manifestOf(library); }
     static void write(const fs::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -188,6 +196,23 @@ const std::vector<FaultCase>& faultCases() {
         {"EmptyLibrary",
          [](Scene& s) { fs::resize_file(s.addBroken("empty.so"), 0); },
          {{"empty.so", "too short for an ELF header"}}},
+        // Libraries whose headers are sound but whose dynamic section would fault the loader.
+        {"LibraryWithFarStringTable",
+         [](Scene& s) {
+             s.addSpoilt("far_strings.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 setDynamic(b, DT_STRTAB, dynamicValue(b, DT_STRTAB) + kGiB);
+             });
+         },
+         {{"far_strings.so", "cannot be loaded: its string table DT_STRTAB"}}},
+        {"LibraryWithFarRelocationTarget",
+         [](Scene& s) {
+             s.addSpoilt("far_relocation.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 editRelocation(b, DT_RELA, 0, [](Elf64_Rela& r) { r.r_offset += kGiB; });
+             });
+         },
+         {{"far_relocation.so", "cannot be loaded: its relocation 0 in DT_RELA"}}},
         {"UnreadableLibrary",
          [](Scene& s) { fs::permissions(s.addBroken("unreadable.so"), fs::perms::none); },
          {{"unreadable.so", "Permission denied"}},

@@ -136,6 +136,7 @@ std::shared_ptr<::cppmicroservices::Framework> getFramework() {
     return s.framework;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the host's signature takes the path by value
 std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath folder) {
     auto framework = getFramework();
     if (!framework) return {};
