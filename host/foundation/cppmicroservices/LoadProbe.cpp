@@ -164,7 +164,7 @@ std::string LoadProbe::stop() {
     while ((waited = ::waitpid(fPid, &status, 0)) < 0 && errno == EINTR) {
     }
     fPid = -1;
-    if (waited < 0) return "an unknown way";  // the host reaps its children itself
+    if (waited < 0) return {};  // the host reaps its children itself
     return ending(status);
 }
 
@@ -197,7 +197,10 @@ std::optional<std::string> LoadProbe::wait() {
         stop();
         return "it did not load within " + std::to_string(fTimeLimit.count()) + " ms in a separate process";
     }
-    if (answer.state == Answer::kClosed) return "loading it ended a separate process with " + stop();
+    if (answer.state == Answer::kClosed) {
+        const std::string how = stop();
+        return "loading it ended a separate process" + (how.empty() ? std::string() : " with " + how);
+    }
     if (answer.kind == probe::kLoaded || answer.kind == probe::kRefused) return std::nullopt;
     // The helper's loader is left locked by the exception; it ends itself.
     stop();

@@ -39,7 +39,8 @@ public:
 
 private:
     std::optional<std::string> start();
-    // Ends the helper and gives how it ended when it had ended by itself.
+    // Ends the helper and gives how it ended when it had ended by itself (empty when that cannot be
+    // told: the host reaps its children itself).
     std::string stop();
 
     std::string fProgram;
