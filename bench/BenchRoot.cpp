@@ -58,6 +58,15 @@ BenchRoot::BenchRoot() { std::filesystem::create_directories(path() / kServiceFo
 
 void BenchRoot::addBundle(const std::string& name, int first, int count,
                           const std::vector<std::string>& prefixes) const {
+    add(BENCH_SERVICES_BUNDLE, name, first, count, prefixes);
+}
+
+void BenchRoot::addSmallBundle(const std::string& name, int first, int count) const {
+    add(BENCH_SMALL_BUNDLE, name, first, count, {});
+}
+
+void BenchRoot::add(const std::string& source, const std::string& name, int first, int count,
+                    const std::vector<std::string>& prefixes) const {
     if (first < 0 || count < 0 || first + count > kMaxServices)
         throw std::invalid_argument("the bundle library has no services beyond " + std::to_string(kMaxServices));
     nlohmann::json components = nlohmann::json::array();
@@ -66,7 +75,7 @@ void BenchRoot::addBundle(const std::string& name, int first, int count,
                                      {"scr", {{"version", 1}, {"components", components}}}};
 
     const std::string library = (path() / kServiceFolder / (name + ".so")).string();
-    std::filesystem::copy_file(BENCH_SERVICES_BUNDLE, library);
+    std::filesystem::copy_file(source, library);
 #ifdef BENCH_RESOURCE_COMPILER
     const auto manifestFile = path() / (name + ".manifest.json");
     std::ofstream(manifestFile) << manifest.dump(2);

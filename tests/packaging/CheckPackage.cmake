@@ -29,11 +29,17 @@ file(WRITE ${WORK}/sample/data.csv "a,b\n1,2\n")
 set(prefix ${WORK}/prefix)
 zq_run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(private framework/internal custom/internal cppmicroservices/internal cppmicroservices/include
-                foundation/cppmicroservices/ElfCheck.hpp foundation/cppmicroservices/DeclarativeServices.hpp)
+                foundation/cppmicroservices/ElfCheck.hpp foundation/cppmicroservices/DeclarativeServices.hpp
+                foundation/cppmicroservices/LoadProbe.hpp foundation/cppmicroservices/LoadProbeProtocol.hpp)
   if(EXISTS ${prefix}/include/zqbrimvale/${private})
     message(FATAL_ERROR "internal headers were installed: ${private}")
   endif()
 endforeach()
+
+# The installed host finds its load probe beside its library; without it no bundle is installed.
+if(NOT EXISTS ${prefix}/${LIBDIR}/zq_bundle_probe)
+  message(FATAL_ERROR "the bundle load probe was not installed into ${LIBDIR}")
+endif()
 
 # find_package(zqbrimvale) and zqbrimvale::zqbrimvale.
 zq_run(${CMAKE_COMMAND} -S ${PROJECT} -B ${WORK}/cmake -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
