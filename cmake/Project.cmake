@@ -28,17 +28,21 @@ endif()
 
 # zq_install_library(target): a shared library of the package, versioned from the project
 # version, installed with the exported targets; installed copies find their neighbours through
-# $ORIGIN, and the libraries they link from outside the system's folders (the real framework's)
-# through the folder they were linked from. While the major version is 0, every minor version is
-# a new ABI.
+# $ORIGIN, and the real framework's libraries through its library folder, named outright: CMake's
+# RUNPATH from the link path leaves out folders inside the project's tree, where a framework may
+# be installed. While the major version is 0, every minor version is a new ABI.
 function(zq_install_library target)
   if(PROJECT_VERSION_MAJOR EQUAL 0)
     set(soversion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
   else()
     set(soversion ${PROJECT_VERSION_MAJOR})
   endif()
+  set(runpath "$ORIGIN")
+  if(ZQ_FRAMEWORK_LIBRARY_DIR)
+    list(APPEND runpath "${ZQ_FRAMEWORK_LIBRARY_DIR}")
+  endif()
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${soversion}
-                                             INSTALL_RPATH "$ORIGIN" INSTALL_RPATH_USE_LINK_PATH ON)
+                                             INSTALL_RPATH "${runpath}")
   target_compile_features(${target} PUBLIC cxx_std_17)
   install(TARGETS ${target} EXPORT zqbrimvaleTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
