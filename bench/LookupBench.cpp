@@ -7,7 +7,8 @@
 //           so the registry asks the framework again with its LDAP filter; N services are
 //           registered in the framework then (the bundles beyond them are stopped). The component
 //           objects exist already; with activation its bundle was restarted too, so the lookup also
-//           creates and activates a new component object.
+//           creates and activates a new component object. Its baseline is the framework's own
+//           query in the same state: the same filter text, then GetService of each reference.
 #include <benchmark/benchmark.h>
 
 #include <locale>
@@ -285,10 +286,45 @@ void BM_FirstLookupByExtension(benchmark::State& state) {
 void BM_FirstLookupByIdWithActivation(benchmark::State& state) {
     firstLookup(state, true, [](HandlerServiceManager& r) { return r.getService(bench::serviceName(0)); });
 }
+// What the framework itself costs for a first lookup, in the same state: the registry's filter text
+// given to GetServiceReferences, then GetService of each reference found.
+void frameworkQuery(benchmark::State& state, const std::string& filter, std::size_t expected) {
+    auto& installed = Installed::get();
+    installed.keepRegistered(static_cast<int>(state.range(0)));
+    auto context = foundation::cppmicroservices::getFramework()->GetBundleContext();
+    for (auto _ : state) {
+        state.PauseTiming();
+        installed.rebuildCache();
+        state.ResumeTiming();
+        std::size_t found = 0;
+        for (const auto& reference : context.GetServiceReferences<IHandlerService>(filter))
+            found += context.GetService(reference) != nullptr;
+        if (found != expected) return state.SkipWithError("the framework did not give the services");
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " services registered");
+}
+void BM_FrameworkQueryById(benchmark::State& state) {
+    frameworkQuery(state, "(component.name=" + bench::serviceName(0) + ")", 1);
+}
+void BM_FrameworkQueryByType(benchmark::State& state) {
+    const std::string type = bench::fileType(0);
+    frameworkQuery(state,
+                   "(|\t\t\t\t(ALMHandlerService.FileTypes=" + type + ")\t\t\t\t    (ALMHandlerService.ElementTypes=" +
+                       type + ")            )",
+                   1);
+}
+void BM_FrameworkQueryByExtension(benchmark::State& state) {
+    const auto services = static_cast<int>(state.range(0));
+    frameworkQuery(state, "(ALMHandlerService.Extensions=" + sharedExtensionOf(services) + ")", sharingOf(services));
+}
+
 // Each run also rebuilds the cache, untimed; a short minimum keeps the whole run brief.
 BENCHMARK(BM_FirstLookupById)->Arg(1000)->Arg(10000)->MinTime(0.1);
+BENCHMARK(BM_FrameworkQueryById)->Arg(1000)->Arg(10000)->MinTime(0.1);
 BENCHMARK(BM_FirstLookupByType)->Arg(1000)->Arg(10000)->MinTime(0.1);
+BENCHMARK(BM_FrameworkQueryByType)->Arg(1000)->Arg(10000)->MinTime(0.1);
 BENCHMARK(BM_FirstLookupByExtension)->Arg(1000)->Arg(10000)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameworkQueryByExtension)->Arg(1000)->Arg(10000)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstLookupByIdWithActivation)->Arg(1000)->MinTime(0.1);
 
 // A run-time registration and its removal: two rebuilds of the lookup maps over every service.

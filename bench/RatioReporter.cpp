@@ -18,6 +18,14 @@ struct Ratio {
         "cached " text " / baseline, 8 threads", "BM_Cached" name "/threads:8", "BM_Baseline" name "/threads:8", 0 \
     }
 
+#define ZQ_FIRST_RATIOS(name, text)                                                                        \
+    {"first lookup by " text " / framework query, N = 1,000", "BM_FirstLookup" name "/1000",        \
+     "BM_FrameworkQuery" name "/1000", 1.2},                                                               \
+    {                                                                                                      \
+        "first lookup by " text " / framework query, N = 10,000", "BM_FirstLookup" name "/10000",   \
+            "BM_FrameworkQuery" name "/10000", 1.2                                                         \
+    }
+
 const Ratio kRatios[] = {
     ZQ_CACHED_RATIOS("GetService", "getService"),
     ZQ_CACHED_RATIOS("GetServiceByType", "getServiceByType"),
@@ -32,6 +40,9 @@ const Ratio kRatios[] = {
      1.6},
     {"first lookup by extension / by type, N = 10,000", "BM_FirstLookupByExtension/10000", "BM_FirstLookupByType/10000",
      1.6},
+    ZQ_FIRST_RATIOS("ById", "ID"),
+    ZQ_FIRST_RATIOS("ByType", "type"),
+    ZQ_FIRST_RATIOS("ByExtension", "extension"),
     {"LDAPFilter::Match, keys ignoring case / exact keys", "BM_LDAPMatchCaseInsensitiveKeys", "BM_LDAPMatchExactKeys",
      2},
     {"framework Stop, 10,000 / 1,000 services", "BM_FrameworkStop/10000", "BM_FrameworkStop/1000", 0},

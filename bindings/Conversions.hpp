@@ -62,8 +62,10 @@ qvArray* toObjectRowArray(const std::vector<std::shared_ptr<pelk::factory::full:
 qvArray* toElementRowArray(const std::vector<bx::zero::ElementImpl*>& elements, const bx::zero::MetaClass& handleClass);
 template <class H>
 qvArray* toElementRowArray(const std::vector<H>& list) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy holds the references
     const std::vector<H> held(list);  // each element referenced while the array is built
     std::vector<bx::zero::ElementImpl*> elements;
+    elements.reserve(held.size());
     for (const H& handle : held) elements.push_back(handle.get());
     return toElementRowArray(elements, H::metaClass());
 }

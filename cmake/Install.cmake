@@ -2,6 +2,9 @@
 # (find_package(zqbrimvale) gives zqbrimvale::zqbrimvale and zq_add_bundle) and zqbrimvale.pc.
 include(CMakePackageConfigHelpers)
 
+# The bundle load probe beside the library that starts it, which looks for it in its own folder.
+install(TARGETS zq_bundle_probe RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
 # Headers that only the library's own sources include live in internal/ folders and stay out.
 install(DIRECTORY framework DESTINATION ${ZQ_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.hpp" PATTERN internal EXCLUDE)
@@ -11,7 +14,8 @@ install(FILES bindings/ModuleEntry.hpp DESTINATION ${ZQ_INSTALL_INCLUDEDIR}/bind
 # include root, and only when the library is built for it.
 install(DIRECTORY host/ DESTINATION ${ZQ_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp"
         PATTERN internal EXCLUDE PATTERN cppmicroservices/include EXCLUDE PATTERN cppmicroservices/ElfCheck.hpp EXCLUDE
-        PATTERN cppmicroservices/DeclarativeServices.hpp EXCLUDE)
+        PATTERN cppmicroservices/DeclarativeServices.hpp EXCLUDE
+        PATTERN cppmicroservices/LoadProbe.hpp EXCLUDE PATTERN cppmicroservices/LoadProbeProtocol.hpp EXCLUDE)
 if(ZQ_FRAMEWORK STREQUAL "standin")
   install(DIRECTORY host/cppmicroservices/include/ DESTINATION ${ZQ_INSTALL_INCLUDEDIR})
 endif()

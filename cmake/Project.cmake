@@ -28,7 +28,9 @@ endif()
 
 # zq_install_library(target): a shared library of the package, versioned from the project
 # version, installed with the exported targets; installed copies find their neighbours through
-# $ORIGIN. While the major version is 0, every minor version is a new ABI.
+# $ORIGIN, and the libraries they link from outside the system's folders (the real framework's)
+# through the folder they were linked from. While the major version is 0, every minor version is
+# a new ABI.
 function(zq_install_library target)
   if(PROJECT_VERSION_MAJOR EQUAL 0)
     set(soversion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
@@ -36,7 +38,7 @@ function(zq_install_library target)
     set(soversion ${PROJECT_VERSION_MAJOR})
   endif()
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${soversion}
-                                             INSTALL_RPATH "$ORIGIN")
+                                             INSTALL_RPATH "$ORIGIN" INSTALL_RPATH_USE_LINK_PATH ON)
   target_compile_features(${target} PUBLIC cxx_std_17)
   install(TARGETS ${target} EXPORT zqbrimvaleTargets LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
@@ -55,6 +57,7 @@ endfunction()
 # zq_add_gtest(name [STANDIN] SOURCES ... LIBS ... [LABELS ...]): one GoogleTest executable, one ctest
 # test, so that tests needing a fresh process get one by living in their own executable. STANDIN
 # marks a test of the framework stand-in itself: built only for the stand-in, labelled "standin".
+# ZQ_REAL_FRAMEWORK (0 or 1) tells a test which framework it runs on, where the two differ visibly.
 function(zq_add_gtest name)
   cmake_parse_arguments(ARG "STANDIN" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_STANDIN)
@@ -66,6 +69,7 @@ function(zq_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zq_settings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE ZQ_REAL_FRAMEWORK=$<STREQUAL:${ZQ_FRAMEWORK},cppmicroservices>)
   add_test(NAME ${name} COMMAND ${name})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
@@ -74,7 +78,8 @@ endfunction()
 
 # zq_add_fuzzer(name SOURCES ... LIBS ...): the libFuzzer executable fuzz_<name>. Its folder holds
 # seeds/ (the seed corpus), <name>.dict (the dictionary) and, when needed, options (further
-# libFuzzer flags, such as -max_len=262144); scripts/fuzz.sh runs it with them.
+# libFuzzer flags, such as -max_len=262144); scripts/fuzz.sh runs it with them, and with the seeds
+# that its build made in seeds/ of its build folder.
 function(zq_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(fuzz_${name} ${ARG_SOURCES})

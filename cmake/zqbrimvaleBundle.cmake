@@ -25,7 +25,9 @@ function(zq_add_bundle name)
   endforeach()
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}_components.cpp)
 
-  add_library(${name} MODULE ${ARG_SOURCES} ${generated})
+  # SHARED rather than MODULE: the real framework's resource compiler appends the manifest to shared
+  # libraries and executables only.
+  add_library(${name} SHARED ${ARG_SOURCES} ${generated})
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   # Inside this project every target shares the warning and sanitizer settings.

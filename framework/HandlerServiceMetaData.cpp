@@ -45,7 +45,7 @@ HandlerServiceMetaData::HandlerServiceMetaData(const std::string& id, const std:
 }
 
 HandlerServiceMetaData::HandlerServiceMetaData(const HandlerServiceMetaData& other)
-    : StdShareable(),
+    : StdShareable(other),
       fID(other.fID),
       fFileTypes(other.fFileTypes),
       fElementTypes(other.fElementTypes),

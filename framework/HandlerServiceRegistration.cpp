@@ -15,7 +15,7 @@ void HandlerServiceManager::registerCustomService(IHandlerService::SharedPtr ser
     if (installedMetaData.count(id) != 0 || customServices.count(id) != 0)
         raise<handler_services::AlreadyExistingService>(id);
 
-    customServices.emplace(id, service);
+    customServices.emplace(id, std::move(service));
     try {
         resetCache();
     } catch (...) {

@@ -40,7 +40,7 @@ void IHandlerService::Activate(const ComponentContextPtr& context) {
     }
 }
 
-void IHandlerService::setMetaData(HandlerServiceMetaData newMetaData) { metaData = newMetaData; }
+void IHandlerService::setMetaData(HandlerServiceMetaData newMetaData) { metaData = std::move(newMetaData); }
 
 bool IHandlerService::isActivated() const { return activated; }
 
@@ -48,6 +48,8 @@ const HandlerServiceMetaData& IHandlerService::getMetaData() const { return meta
 
 void IHandlerService::activateImpl(const ComponentContextPtr&) {}
 
+// The defaults of virtual hooks take the graph as the overrides do, which keep it.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 std::shared_ptr<ArtifactFactory> IHandlerService::createArtifactFactoryImpl(const HandlerServiceMetaData&,
                                                                             const ArtifactStorage&,
                                                                             std::shared_ptr<gdb::Graph>) {
@@ -59,6 +61,7 @@ std::shared_ptr<ArtifactHandler> IHandlerService::createArtifactHandlerImpl(cons
                                                                             std::shared_ptr<gdb::Graph>) {
     return nullptr;
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 std::shared_ptr<ArtifactFactory> IHandlerService::createArtifactFactory(const ArtifactStorage& storage,
                                                                         std::shared_ptr<gdb::Graph> graph) {

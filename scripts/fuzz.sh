@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (build/fuzz, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every target at once, one process each, for a fixed time on
-# a fresh copy of its seeds, with its dictionary and options:
+# a fresh copy of its seeds (its folder's seeds/ and those its build made in its build folder's
+# seeds/), with its dictionary and options:
 #   bash scripts/fuzz.sh [target ...]     all targets, or the named ones (e.g. manifest ldap_filter)
+#   bash scripts/fuzz.sh --help           this text, building nothing
 # Environment: FUZZ_SECONDS per target (60), FUZZ_JOBS build jobs (nproc), FUZZ_TIMEOUT seconds
 # per input (25), FUZZ_RSS_MB memory limit per target (2048).
 # Prints one line per target and fails when any target finds a crash, a leak, a slow or a
 # too-large input; the inputs found stay in the run's folder, which the failing lines name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) exec bash scripts/usage.sh scripts/fuzz.sh ;;
+    -*) echo "unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
@@ -49,7 +58,9 @@ for name in "${targets[@]}"; do
     exit 1
   fi
   mkdir -p "$run/$name/corpus" "$run/$name/artifacts"
-  [ -d "$source/seeds" ] && cp -R "$source/seeds/." "$run/$name/corpus/"
+  for seeds in "$source/seeds" "$build/tests/fuzz/$name/seeds"; do
+    if [ -d "$seeds" ]; then cp -R "$seeds/." "$run/$name/corpus/"; fi
+  done
   args=("$run/$name/corpus" -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb="$rss_mb"
         -print_final_stats=1 -artifact_prefix="$run/$name/artifacts/")
   [ -f "$source/$name.dict" ] && args+=(-dict="$source/$name.dict")

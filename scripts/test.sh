@@ -50,6 +50,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_WERROR=ON
   "${compilers[@]}" "${frameworks[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
+# The real framework's component runtime dlopens libraries with thread-local data, whose entries
+# this toolchain's LeakSanitizer misreads and crashes on at exit ("Tracer caught signal 11"): it
+# scans no thread-local data there, and so misses the loader's own bookkeeping, suppressed.
+if [ -n "$framework" ] && [[ "$sanitize" == *address* ]]; then
+  export LSAN_OPTIONS="use_tls=0:print_suppressions=0:suppressions=$PWD/scripts/lsan-dynamic-loader.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
+
 ctest_args=(--test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
 if [ "$sanitize" = "thread" ]; then
   ctest_args+=(-L concurrency)

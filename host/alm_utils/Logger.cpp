@@ -13,10 +13,18 @@ class StandardErrorSink : public LogSink {
 public:
     void write(const LogEntry& entry) override {
         if (entry.level < kWarn) return;
-        std::fprintf(stderr, "[%s] %s: %s (%s:%d)\n", levelName(entry.level).c_str(), entry.logger.c_str(),
-                     entry.message().c_str(), entry.function.c_str(), entry.line);
+        const std::string line = "[" + levelName(entry.level) + "] " + entry.logger + ": " + entry.message() + " (" +
+                                 entry.function + ":" + std::to_string(entry.line) + ")";
+        std::fprintf(stderr, "%s\n", escapeForLogLine(line).c_str());
     }
 };
+
+void appendHex(std::string& out, const char* prefix, unsigned value) {
+    static const char kDigits[] = "0123456789abcdef";
+    out += prefix;
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+}
 
 struct SinkSlot {
     std::mutex mutex;
@@ -44,6 +52,33 @@ std::string LogEntry::message() const {
     texts.reserve(args.size());
     for (const auto& arg : args) texts.push_back(std::visit(ArgText{}, arg));
     return foundation::catalog::fillPlaceholders(format, texts);
+}
+
+std::string escapeForLogLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto sequence = fl::i18n::utf8_sequence_at(text, i);
+        const char32_t c = sequence.codePoint;
+        if (!sequence.wellFormed) {
+            for (std::size_t k = 0; k < sequence.length; ++k)
+                appendHex(out, "\\x", static_cast<unsigned char>(text[i + k]));
+        } else if (c == '\t') {
+            out += '\t';  // breaks no line; the library's own filter texts hold tabs
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            appendHex(out, "\\x", c);
+        } else if (c >= 0x80 && c <= 0x9F) {
+            appendHex(out, "\\u00", c);
+        } else {
+            out.append(text, i, sequence.length);
+        }
+        i += sequence.length;
+    }
+    return out;
 }
 
 std::shared_ptr<LogSink> setLogSink(std::shared_ptr<LogSink> sink) {

@@ -54,11 +54,20 @@ HOST_EXPORT std::shared_ptr<LogSink> setLogSink(std::shared_ptr<LogSink> sink);
 /// @brief "DEBUG", "INFO", "WARN", "ERROR" or "FATAL"; "LEVEL" and the number for any other level.
 HOST_EXPORT std::string levelName(int level);
 
+/// @brief The text as one line of the log holds it: line feed and carriage return become `\n`
+/// and `\r`, the other control characters but the tab `\xHH` (U+0000 to U+001F, U+007F) or
+/// `\u00HH` (U+0080 to U+009F), and each byte that is not part of well-formed UTF-8 `\xHH`
+/// (lower-case hex). The rest of the text, the tab, other UTF-8 and the backslash included, is
+/// kept as it is, so that outside text such as a file name can neither start a line of its own
+/// nor send terminal controls.
+HOST_EXPORT std::string escapeForLogLine(const std::string& text);
+
 /// @brief The host's ALM logger.
 ///
 /// An entry carries a level (1 DEBUG .. 5 FATAL), the calling function's text, a source line, a
 /// format with "{0}", "{1}" placeholders and its arguments. Entries go to one process-wide sink;
-/// the default sink prints WARN and above to standard error. Loggers may be used from any thread.
+/// the default sink prints WARN and above to standard error, one line each (escapeForLogLine).
+/// Loggers may be used from any thread.
 class HOST_EXPORT Logger {
 public:
     /// @brief The second argument is kept for the host's interface; this logger does not use it.

@@ -17,8 +17,9 @@ UserMessageProvider::UserMessageProvider() : fSignal(std::make_unique<Signal>())
 
 UserMessageProvider::~UserMessageProvider() = default;
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the host's signature; the signal copies the slot
 boost::signals2::connection UserMessageProvider::connectUserMessage(Receiver receiver) {
-    return fSignal->connect(std::move(receiver));
+    return fSignal->connect(receiver);
 }
 
 void UserMessageProvider::notifyUser(const UserMessage& message) const { (*fSignal)(message); }

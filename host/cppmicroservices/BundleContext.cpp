@@ -11,6 +11,8 @@ namespace cppmicroservices {
 BundleContext::BundleContext() = default;
 BundleContext::BundleContext(const BundleContext&) = default;
 BundleContext& BundleContext::operator=(const BundleContext&) = default;
+BundleContext::BundleContext(BundleContext&&) noexcept = default;
+BundleContext& BundleContext::operator=(BundleContext&&) noexcept = default;
 BundleContext::~BundleContext() = default;
 BundleContext::BundleContext(std::shared_ptr<detail::BundleData> bundle) : fBundle(std::move(bundle)) {}
 

@@ -1,6 +1,8 @@
 #include "cppmicroservices/internal/ComponentRuntime.hpp"
 
+#include <cstddef>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -20,6 +22,10 @@ const alm::utils::Logger& logger() {
     return instance;
 }
 
+const char* const kGetFunction = "cppmicroservices::detail::Component::Get()";
+const char* const kStartFunction = "cppmicroservices::detail::StartComponents()";
+const char* const kFailedFormat = "Activation of component {0} failed: {1}";
+
 // One component: its description and, once created, its object.
 struct Component {
     std::string name;
@@ -31,6 +37,15 @@ struct Component {
     zq::ComponentObject created;
 
     InterfaceMapConstPtr Get() {
+        std::optional<std::string> failure;
+        auto interfaces = Make(failure);
+        if (failure) logger().log(alm::utils::kError, kGetFunction, __LINE__, kFailedFormat, name, *failure);
+        return interfaces;
+    }
+
+    // The object's interfaces, the object created by the first call that succeeds; failure is set
+    // to the cause when this call's creation fails.
+    InterfaceMapConstPtr Make(std::optional<std::string>& failure) {
         std::lock_guard<std::mutex> lock(mutex);
         if (created.object) return created.interfaces;
         auto owner = bundle.lock();
@@ -39,9 +54,9 @@ struct Component {
         try {
             Create(owner, context);
         } catch (const std::exception& e) {
-            Failed(e.what());
+            failure = e.what();
         } catch (...) {
-            Failed("unknown exception");
+            failure = "unknown exception";
         }
         return created.interfaces;
     }
@@ -60,11 +75,6 @@ private:
                 throw std::runtime_error("its class does not provide " + interfaceId);
         created = std::move(object);
     }
-
-    void Failed(const std::string& reason) const {
-        logger().log(alm::utils::kError, "cppmicroservices::detail::Component::Get()", __LINE__,
-                     "Activation of component {0} failed: {1}", name, reason);
-    }
 };
 
 template <class T>
@@ -73,15 +83,47 @@ const T* member(const AnyMap& map, const std::string& key) {
     return it == map.end() ? nullptr : any_cast<T>(&it->second);
 }
 
-void skip(const BundleData& bundle, const std::string& component, const std::string& reason) {
-    logger().log(alm::utils::kError, "cppmicroservices::detail::StartComponents()", __LINE__,
-                 "Component {0} of bundle {1} skipped: {2}", component, bundle.symbolicName, reason);
-}
+// The entries of one bundle's start: of each kind, skipped components and failed activations of
+// immediate ones, the first kMaxEntriesOfAKind, then one entry that counts the rest, so that a
+// manifest of a million bad components cannot flood the log.
+class StartLog {
+public:
+    static constexpr std::size_t kMaxEntriesOfAKind = 100;
 
-void startComponent(const std::shared_ptr<BundleData>& bundle, CoreData& core, const AnyMap& description) {
+    explicit StartLog(const BundleData& bundle) : fBundle(bundle.symbolicName) {}
+
+    void skipped(const std::string& component, const std::string& reason) {
+        if (fSkipped++ < kMaxEntriesOfAKind)
+            logger().log(alm::utils::kError, kStartFunction, __LINE__, "Component {0} of bundle {1} skipped: {2}",
+                         component, fBundle, reason);
+    }
+    void failed(const std::string& component, const std::string& reason) {
+        if (fFailed++ < kMaxEntriesOfAKind)
+            logger().log(alm::utils::kError, kGetFunction, __LINE__, kFailedFormat, component, reason);
+    }
+    // The counting entries, once the start is done.
+    void finish() const {
+        if (fSkipped > kMaxEntriesOfAKind)
+            logger().log(alm::utils::kError, kStartFunction, __LINE__,
+                         "{0} more components of bundle {1} skipped (only the first {2} are logged)",
+                         fSkipped - kMaxEntriesOfAKind, fBundle, kMaxEntriesOfAKind);
+        if (fFailed > kMaxEntriesOfAKind)
+            logger().log(alm::utils::kError, kStartFunction, __LINE__,
+                         "Activation of {0} more components of bundle {1} failed (only the first {2} are logged)",
+                         fFailed - kMaxEntriesOfAKind, fBundle, kMaxEntriesOfAKind);
+    }
+
+private:
+    std::string fBundle;
+    std::size_t fSkipped = 0;
+    std::size_t fFailed = 0;
+};
+
+void startComponent(const std::shared_ptr<BundleData>& bundle, CoreData& core, const AnyMap& description,
+                    StartLog& log) {
     const auto* implementation = member<std::string>(description, "implementation-class");
     if (implementation == nullptr || implementation->empty())
-        return skip(*bundle, "?", "no text \"implementation-class\"");
+        return log.skipped("?", "no text \"implementation-class\"");
     const auto* givenName = member<std::string>(description, "name");
     auto component = std::make_shared<Component>();
     component->name = givenName ? *givenName : *implementation;
@@ -91,21 +133,21 @@ void startComponent(const std::shared_ptr<BundleData>& bundle, CoreData& core, c
     const bool hasService = description.find("service") != description.end();
     const auto* immediate = member<bool>(description, "immediate");
     if (!hasService && immediate != nullptr && !*immediate)
-        return skip(*bundle, component->name, "it declares no service, so it cannot be delayed");
+        return log.skipped(component->name, "it declares no service, so it cannot be delayed");
     const auto* service = member<AnyMap>(description, "service");
     const auto* listed = service ? member<std::vector<Any>>(*service, "interfaces") : nullptr;
     for (const Any& entry : listed ? *listed : std::vector<Any>()) {
         const auto* name = any_cast<std::string>(&entry);
-        if (name == nullptr) return skip(*bundle, component->name, "an interface name is not a text");
+        if (name == nullptr) return log.skipped(component->name, "an interface name is not a text");
         component->interfaces.push_back(*name);
     }
     if (hasService && component->interfaces.empty())
-        return skip(*bundle, component->name, "it declares no service interface");
+        return log.skipped(component->name, "it declares no service interface");
 
     auto properties = description.find("properties");
     if (properties != description.end() && !properties->second.Empty()) {
         const auto* map = any_cast<AnyMap>(&properties->second);
-        if (map == nullptr) return skip(*bundle, component->name, "\"properties\" is not an object");
+        if (map == nullptr) return log.skipped(component->name, "\"properties\" is not an object");
         component->properties.insert(map->begin(), map->end());
     }
     component->properties["component.name"] = component->name;
@@ -114,7 +156,9 @@ void startComponent(const std::shared_ptr<BundleData>& bundle, CoreData& core, c
     if (hasService)
         RegisterService(bundle, component->interfaces, component->properties, [component] { return component->Get(); });
     if (!hasService || (immediate != nullptr && *immediate)) {
-        component->Get();
+        std::optional<std::string> failure;
+        component->Make(failure);
+        if (failure) log.failed(component->name, *failure);
         if (!hasService) {
             std::lock_guard<std::mutex> lock(core.mutex);
             bundle->immediateComponents.push_back(component);
@@ -128,21 +172,22 @@ void StartComponents(const std::shared_ptr<BundleData>& bundle) {
     const Any components = bundle->headers.AtCompoundKey("scr.components", Any());
     if (components.Empty()) return;
     auto core = CoreOf(*bundle);
+    StartLog log(*bundle);
     std::vector<const AnyMap*> descriptions;
     if (const auto* list = any_cast<std::vector<Any>>(&components)) {
         for (const Any& entry : *list) descriptions.push_back(any_cast<AnyMap>(&entry));
     } else if (const auto* map = any_cast<AnyMap>(&components)) {
         for (const auto& entry : *map) descriptions.push_back(any_cast<AnyMap>(&entry.second));
     } else {
-        return skip(*bundle, "*", "\"scr.components\" is neither a list nor an object");
+        return log.skipped("*", "\"scr.components\" is neither a list nor an object");
     }
     for (const AnyMap* description : descriptions) {
-        if (description == nullptr) {
-            skip(*bundle, "?", "a component description is not an object");
-            continue;
-        }
-        startComponent(bundle, *core, *description);
+        if (description == nullptr)
+            log.skipped("?", "a component description is not an object");
+        else
+            startComponent(bundle, *core, *description, log);
     }
+    log.finish();
 }
 
 }  // namespace cppmicroservices::detail

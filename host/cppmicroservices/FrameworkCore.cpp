@@ -89,6 +89,7 @@ void RegistrationList::Release() {
         if (next != nullptr) {
             const auto at = reinterpret_cast<std::uintptr_t>(next);
             for (std::uintptr_t p = at - before; p < at + after; p += line)
+                // NOLINTNEXTLINE(performance-no-int-to-ptr): an address near the entry, only prefetched
                 __builtin_prefetch(reinterpret_cast<const void*>(p), 1);
         }
         fEntries[i].registration.reset();

@@ -64,7 +64,7 @@ private:
     };
 
     template <class Container>
-    bool Open(Container&& empty) {
+    bool Open(Container empty) {
         if (fFrames.size() == kMaxManifestDepth) {
             failure =
                 "nests arrays and objects deeper than the limit of " + std::to_string(kMaxManifestDepth) + " levels";

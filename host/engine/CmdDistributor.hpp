@@ -125,7 +125,12 @@ private:
             }
         }
         void fail(std::exception_ptr error) noexcept override {
-            promise.set_exception(detail::toBoostExceptionPtr(std::move(error)));
+            // Without the memory to pass the error on, the promise stays unset: dropped with its
+            // call, it breaks, and the waiter gets boost::broken_promise.
+            try {
+                promise.set_exception(detail::toBoostExceptionPtr(std::move(error)));
+            } catch (...) {
+            }
         }
 
         boost::promise<R> promise;

@@ -36,6 +36,34 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
+// The step of utf8_to_ustring, kept inside this file so that the conversion inlines it.
+Utf8Sequence readSequence(std::string_view text, std::size_t at) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        return {true, 1, lead};
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07, minimum = 0x10000;
+    } else {
+        return {false, 1, 0};
+    }
+    std::size_t k = 1;
+    for (; k < length && at + k < text.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[at + k]);
+        if ((c & 0xC0) != 0x80) break;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // A malformed sequence ends at the first byte that was not a valid continuation of it.
+    if (k < length || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {false, k, 0};
+    return {true, length, cp};
+}
+
 }  // namespace
 
 std::string ustring_to_utf8(const std::u16string& text) {
@@ -55,45 +83,15 @@ std::string ustring_to_utf8(const std::u16string& text) {
     return out;
 }
 
+Utf8Sequence utf8_sequence_at(std::string_view text, std::size_t at) { return readSequence(text, at); }
+
 std::u16string utf8_to_ustring(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            out += static_cast<char16_t>(lead);
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, cp = lead & 0x1F, minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, cp = lead & 0x0F, minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, cp = lead & 0x07, minimum = 0x10000;
-        } else {
-            out += static_cast<char16_t>(kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t k = 1;
-        for (; k < length && i + k < n; ++k) {
-            const unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) break;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (k < length || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            // Resume at the first byte that was not a valid continuation of this sequence.
-            out += static_cast<char16_t>(kReplacement);
-            i += k;
-            continue;
-        }
-        appendUtf16(out, cp);
-        i += length;
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Sequence sequence = readSequence(text, i);
+        appendUtf16(out, sequence.wellFormed ? sequence.codePoint : kReplacement);
+        i += sequence.length;
     }
     return out;
 }

@@ -26,6 +26,10 @@ public:
     BaseMsgID(const BaseMsgID&) = default;
     /// @brief Copies catalog, key and arguments.
     BaseMsgID& operator=(const BaseMsgID&) = default;
+    /// @brief Takes catalog, key and arguments over.
+    BaseMsgID(BaseMsgID&&) noexcept = default;
+    /// @brief Takes catalog, key and arguments over.
+    BaseMsgID& operator=(BaseMsgID&&) noexcept = default;
 
     /// @brief The arguments, in placeholder order.
     const std::vector<MsgArg>& getArgs() const noexcept { return fArgs; }

@@ -26,7 +26,7 @@ public:
     /// @brief Takes over the other handle's reference; the other is left invalid.
     Handle(Handle&& other) noexcept : fImpl(std::exchange(other.fImpl, nullptr)) {}
     /// @brief Refers to the other handle's element, releasing its own.
-    Handle& operator=(const Handle& other) noexcept {
+    Handle& operator=(const Handle& other) noexcept {  // NOLINT(bugprone-unhandled-self-assignment): copy and swap
         Handle copy(other);
         std::swap(fImpl, copy.fImpl);
         return *this;

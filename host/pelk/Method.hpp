@@ -39,6 +39,7 @@ using Word = std::uintptr_t;
 /// @brief The word that carries an array.
 inline Word toWord(qvArray* array) { return reinterpret_cast<Word>(array); }
 /// @brief The array a word carries.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): the word was made from the pointer
 inline qvArray* toArray(Word word) { return reinterpret_cast<qvArray*>(word); }
 
 /// @brief A signature: output type, self type (none for constructors, static methods and targets

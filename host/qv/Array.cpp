@@ -94,6 +94,7 @@ double saturate(double value) {
     if (std::isnan(value)) return 0;
     // The largest double the class holds: a 64-bit maximum rounds up to 2^63 or 2^64 as a double,
     // one past the range, so the double below it is taken.
+    // NOLINTNEXTLINE(bugprone-integer-division): exact, max / 2 + 1 is a power of two
     constexpr double pastMaximum = 2.0 * (std::numeric_limits<T>::max() / 2 + 1);
     const double highest = std::numeric_limits<T>::digits > std::numeric_limits<double>::digits
                                ? std::nextafter(pastMaximum, 0.0)

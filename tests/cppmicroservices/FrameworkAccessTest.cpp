@@ -37,8 +37,11 @@ TEST_F(FrameworkAccessTest, InstallsTheFolderBelowTheRootOnceAndSkipsBrokenBundl
     const std::string library = folder.add("bin/plurnix/alm_services", GREETER_BUNDLE);
     folder.write("bin/plurnix/alm_services/a_broken.so", "not a library");
     folder.write("bin/plurnix/alm_services/a_broken.manifest.json", R"({"bundle.symbolic_name": "broken"})");
-    folder.add("bin/plurnix/alm_services", GREETER_BUNDLE, "b_bad_json.so");
-    folder.write("bin/plurnix/alm_services/b_bad_json.manifest.json", "{");
+    // The real framework reads the manifest embedded in the library, never one beside it.
+    if (!ZQ_REAL_FRAMEWORK) {
+        folder.add("bin/plurnix/alm_services", GREETER_BUNDLE, "b_bad_json.so");
+        folder.write("bin/plurnix/alm_services/b_bad_json.manifest.json", "{");
+    }
     const fl::filesystem::upath path = fl::filesystem::upath() / u"bin" / u"plurnix" / u"alm_services";
 
     testsupport::LogCapture log;
@@ -49,9 +52,11 @@ TEST_F(FrameworkAccessTest, InstallsTheFolderBelowTheRootOnceAndSkipsBrokenBundl
     std::vector<std::string> failed;
     for (const auto& entry : log.entriesAt(alm::utils::kError))
         if (entry.logger == "FrameworkAccess") failed.push_back(entry.message());
-    ASSERT_EQ(failed.size(), 2u);
+    ASSERT_EQ(failed.size(), ZQ_REAL_FRAMEWORK ? 1u : 2u);
     EXPECT_NE(failed[0].find("a_broken.so' cannot be loaded"), std::string::npos) << failed[0];
-    EXPECT_NE(failed[1].find("b_bad_json.manifest.json' is not valid JSON"), std::string::npos) << failed[1];
+    if (!ZQ_REAL_FRAMEWORK) {
+        EXPECT_NE(failed[1].find("b_bad_json.manifest.json' is not valid JSON"), std::string::npos) << failed[1];
+    }
 
     auto context = access::getFramework()->GetBundleContext();
     const auto installed = context.GetBundles().size();
@@ -60,6 +65,22 @@ TEST_F(FrameworkAccessTest, InstallsTheFolderBelowTheRootOnceAndSkipsBrokenBundl
     EXPECT_EQ(again[0], bundles[0]) << "installed bundles are given again";
     EXPECT_EQ(context.GetBundles().size(), installed);
     EXPECT_EQ(context.GetServiceReferences<test::Greeter>("(component.name=GreeterImpl)").size(), 1u);
+}
+
+TEST_F(FrameworkAccessTest, ASecondBundleWithAnInstalledSymbolicNameIsRefused) {
+    // Not the greeter: the framework is the process's, and another test installs that one.
+    const std::string first = folder.add("services", HANDLER_SERVICE_BUNDLE, "a_copy.so");
+    const std::string second = folder.add("services", HANDLER_SERVICE_BUNDLE, "b_copy.so");
+
+    testsupport::LogCapture log;
+    auto bundles = access::installAndStart(u"services");
+    ASSERT_EQ(bundles.size(), 1u);
+    EXPECT_EQ(bundles[0].GetLocation(), first);
+    const auto errors = log.entriesAt(alm::utils::kError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message().find("Bundle " + second + " was not installed: "), std::string::npos)
+        << errors[0].message();
+    EXPECT_NE(errors[0].message().find("symbolic name"), std::string::npos) << errors[0].message();
 }
 
 TEST_F(FrameworkAccessTest, AMissingFolderGivesNoBundlesAndAWarning) {

@@ -85,7 +85,10 @@ TEST_F(HandlerBundleTest, AnExtensionFindsEveryServiceThatDeclaresIt) {
     auto fw = access::getFramework();
     auto refs = fw->GetBundleContext().GetServiceReferences<alm::IHandlerService>("(ALMHandlerService.Extensions=txt)");
     ASSERT_EQ(refs.size(), 2u);
-    EXPECT_EQ(refs[0].GetProperty("objectclass").ToJSON(), R"(["alm::IHandlerService"])");
+    // Declarative Services adds the interface of its component factories.
+    EXPECT_EQ(refs[0].GetProperty("objectclass").ToJSON(), ZQ_REAL_FRAMEWORK
+                                                              ? R"(["alm::IHandlerService","org.cppmicroservices.factory"])"
+                                                              : R"(["alm::IHandlerService"])");
     EXPECT_EQ(refs[0].GetProperty("component.name").ToString(), "TextHandlerService");
     EXPECT_EQ(refs[1].GetProperty("component.name").ToString(), "FailingHandlerService");
     EXPECT_EQ(fetch("(component.name=NoSuchService)"), nullptr);

@@ -1,6 +1,7 @@
 // Bad entries in the service folder, each case installed in a child process of its own: the host
 // survives, the good bundle beside the bad entries is found by ID, type and extension, and each bad
-// entry is reported by one entry that names it and the cause.
+// entry is reported by one entry that names it and the cause; a bundle of very many bad components
+// is reported in a bounded number of the framework stand-in's entries.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -10,25 +11,24 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "framework/HandlerServiceManager.hpp"
+#if !ZQ_REAL_FRAMEWORK
+#include "cppmicroservices/internal/ManifestReader.hpp"
+#endif
 #include "installation_faults/ChildProcess.hpp"
-#include "registry/Installation.hpp"
-#include "support/LogCapture.hpp"
+#include "installation_faults/ElfImage.hpp"
+#include "installation_faults/FaultScene.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using alm::HandlerServiceManager;
-
-// The good bundle's service and the keys it is found by.
-const std::string kGoodId = "TextHandlerService";
-const std::string kGoodType = "txt";
-const std::string kGoodExtension = "text";
+using namespace installationfaults;
 
 // What a bad entry's one entry must say: the file it names and the cause.
 struct Expected {
@@ -36,27 +36,14 @@ struct Expected {
     std::string cause;
 };
 
-// The service folder of one case, below a new installation root.
-class Scene {
-public:
-    const fs::path& folder() const { return fFolder; }
-    fs::path at(const std::string& name) const { return fFolder / name; }
-
-    // A copy of a built bundle under the given name, whose library or manifest the case may spoil.
-    fs::path add(const std::string& library, const std::string& name) {
-        return fInstallation.folder().add(testsupport::kServiceFolder, library, name);
-    }
-    fs::path addBroken(const std::string& name) { return add(FAULTY_HANDLERS_BUNDLE, name); }
-    static fs::path manifestOf(const fs::path& library) { return testsupport::BundleFolder::manifestOf(library); }
-    static void write(const fs::path& file, const std::string& text) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-    void link(const std::string& name, const std::string& target) const { fs::create_symlink(target, at(name)); }
-
-private:
-    testsupport::Installation fInstallation{std::vector<std::string>{}};
-    fs::path fFolder = fInstallation.folder().root() / testsupport::kServiceFolder;
-};
+fs::path addBroken(Scene& scene, const std::string& name) { return scene.add(FAULTY_HANDLERS_BUNDLE, name); }
+// A copy of a built bundle whose library's bytes are spoilt.
+void addSpoilt(Scene& scene, const std::string& name, const std::function<void(testsupport::elf::Bytes&)>& spoil) {
+    const auto library = addBroken(scene, name).string();
+    auto bytes = testsupport::elf::readAll(library);
+    spoil(bytes);
+    testsupport::elf::writeAll(library, bytes);
+}
 
 struct FaultCase {
     const char* name;
@@ -70,63 +57,6 @@ struct FaultCase {
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
-
-// The child's report: one fact or log entry a line, fields split by tabs.
-class Report {
-public:
-    void fact(const std::string& key, const std::string& value) { fText << "fact\t" << key << '\t' << value << '\n'; }
-    void entries(const std::string& phase, const testsupport::LogCapture& capture) {
-        for (const auto& e : capture.entries()) {
-            std::string message = e.message();
-            for (char& c : message)
-                if (c == '\n' || c == '\t') c = ' ';
-            fText << "log\t" << phase << '\t' << e.level << '\t' << e.logger << '\t' << message << '\n';
-        }
-    }
-    std::string text() const { return fText.str(); }
-
-private:
-    std::ostringstream fText;
-};
-
-struct Logged {
-    std::string phase;
-    int level;
-    std::string logger;
-    std::string message;
-};
-
-struct Parsed {
-    std::map<std::string, std::string> facts;
-    std::vector<Logged> logs;
-
-    explicit Parsed(const std::string& text) {
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> fields;
-            for (std::size_t start = 0;;) {
-                const auto tab = line.find('\t', start);
-                fields.push_back(line.substr(start, tab - start));
-                if (tab == std::string::npos) break;
-                start = tab + 1;
-            }
-            if (fields.size() == 3 && fields[0] == "fact") facts[fields[1]] = fields[2];
-            if (fields.size() == 5 && fields[0] == "log")
-                logs.push_back({fields[1], std::stoi(fields[2]), fields[3], fields[4]});
-        }
-    }
-    // The entries of a phase from the lowest level to the highest given.
-    std::vector<Logged> at(const std::string& phase, int lowest, int highest = alm::utils::kFatal) const {
-        std::vector<Logged> out;
-        for (const auto& l : logs)
-            if (l.phase == phase && l.level >= lowest && l.level <= highest) out.push_back(l);
-        return out;
-    }
-};
-
-std::string idOf(const alm::IHandlerService::SharedPtr& service) {
-    return service ? service->getMetaData().getID() : "none";
-}
 
 // Root cannot be kept from reading a file, so a case that needs unreadable files runs as nobody.
 std::optional<std::string> dropRoot(const fs::path& folder) {
@@ -159,11 +89,7 @@ std::string installAndLookUp(const FaultCase& fault, const fs::path& folder) {
     report.fact("get", "ok");
     report.entries("install", capture);
     capture.clear();
-    report.fact("id", idOf(registry->getService(kGoodId)));
-    report.fact("type", idOf(registry->getServiceByType(kGoodType)));
-    std::string byExtension;
-    for (const auto& service : registry->getServicesByExtension(kGoodExtension)) byExtension += idOf(service) + " ";
-    report.fact("extension", byExtension);
+    lookUpGood(*registry, report);
     report.entries("lookup", capture);
     for (const auto& id : fault.failingServices) {
         capture.clear();
@@ -180,16 +106,33 @@ bool mentions(const Logged& entry, const std::string& a, const std::string& b) {
 const std::vector<FaultCase>& faultCases() {
     static const std::vector<FaultCase> cases = {
         {"TruncatedLibrary",
-         [](Scene& s) { fs::resize_file(s.addBroken("truncated.so"), 4096); },
+         [](Scene& s) { fs::resize_file(addBroken(s, "truncated.so"), 4096); },
          {{"truncated.so", "reaches past the end of the file"}}},
         {"GarbageLibrary",
-         [](Scene& s) { s.write(s.addBroken("garbage.so"), std::string(8192, '\x7f')); },
+         [](Scene& s) { s.write(addBroken(s, "garbage.so"), std::string(8192, '\x7f')); },
          {{"garbage.so", "it is not an ELF file"}}},
         {"EmptyLibrary",
-         [](Scene& s) { fs::resize_file(s.addBroken("empty.so"), 0); },
+         [](Scene& s) { fs::resize_file(addBroken(s, "empty.so"), 0); },
          {{"empty.so", "too short for an ELF header"}}},
+        // Libraries whose headers are sound but whose dynamic section would fault the loader.
+        {"LibraryWithFarStringTable",
+         [](Scene& s) {
+             addSpoilt(s, "far_strings.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 setDynamic(b, DT_STRTAB, dynamicValue(b, DT_STRTAB) + kGiB);
+             });
+         },
+         {{"far_strings.so", "cannot be loaded: its string table DT_STRTAB"}}},
+        {"LibraryWithFarRelocationTarget",
+         [](Scene& s) {
+             addSpoilt(s, "far_relocation.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 editRelocation(b, DT_RELA, 0, [](Elf64_Rela& r) { r.r_offset += kGiB; });
+             });
+         },
+         {{"far_relocation.so", "cannot be loaded: its relocation 0 in DT_RELA"}}},
         {"UnreadableLibrary",
-         [](Scene& s) { fs::permissions(s.addBroken("unreadable.so"), fs::perms::none); },
+         [](Scene& s) { fs::permissions(addBroken(s, "unreadable.so"), fs::perms::none); },
          {{"unreadable.so", "Permission denied"}},
          {},
          {},
@@ -197,24 +140,27 @@ const std::vector<FaultCase>& faultCases() {
         {"EntryThatIsAFolder",
          [](Scene& s) { fs::create_directories(s.at("folder.so")); },
          {{"folder.so", "it is not a regular file"}}},
+#if !ZQ_REAL_FRAMEWORK
+        // The stand-in's layout: a manifest beside each library.
         {"MissingManifest",
-         [](Scene& s) { fs::remove(s.manifestOf(s.addBroken("no_manifest.so"))); },
+         [](Scene& s) { fs::remove(s.manifestOf(addBroken(s, "no_manifest.so"))); },
          {{"no_manifest.manifest.json", "cannot be read"}}},
         {"ManifestThatIsNoJson",
-         [](Scene& s) { s.write(s.manifestOf(s.addBroken("bad_json.so")), "{\"scr\": "); },
+         [](Scene& s) { s.write(s.manifestOf(addBroken(s, "bad_json.so")), "{\"scr\": "); },
          {{"bad_json.manifest.json", "is not valid JSON"}}},
         {"ManifestThatIsAnArray",
-         [](Scene& s) { s.write(s.manifestOf(s.addBroken("array.so")), R"([{"bundle.symbolic_name": "array"}])"); },
+         [](Scene& s) { s.write(s.manifestOf(addBroken(s, "array.so")), R"([{"bundle.symbolic_name": "array"}])"); },
          {{"array.manifest.json", "is not an object"}}},
         {"ManifestWithoutSymbolicName",
-         [](Scene& s) { s.write(s.manifestOf(s.addBroken("unnamed.so")), R"({"scr": {"components": []}})"); },
+         [](Scene& s) { s.write(s.manifestOf(addBroken(s, "unnamed.so")), R"({"scr": {"components": []}})"); },
          {{"unnamed.manifest.json", "bundle.symbolic_name"}}},
         {"UnreadableManifest",
-         [](Scene& s) { fs::permissions(s.manifestOf(s.addBroken("unreadable.so")), fs::perms::none); },
+         [](Scene& s) { fs::permissions(s.manifestOf(addBroken(s, "unreadable.so")), fs::perms::none); },
          {{"unreadable.manifest.json", "cannot be read"}},
          {},
          {},
          true},
+#endif
         {"DanglingLink",
          [](Scene& s) { s.link("dangling.so", "gone.so"); },
          {{"dangling.so", "No such file or directory"}}},
@@ -243,7 +189,14 @@ const std::vector<FaultCase>& faultCases() {
          std::string("Too many levels of symbolic links")},
         {"ComponentsThatThrow",
          [](Scene& s) { s.add(FAULTY_HANDLERS_BUNDLE, "faulty.so"); },
+#if ZQ_REAL_FRAMEWORK
+         // Declarative Services report a constructor that throws in three entries of their own.
+         {{"Exception while creating component instance", "ImmediateFaultService cannot be built"},
+          {"Exception received from user code", "ImmediateFaultService cannot be built"},
+          {"Component configuration activation failed", ""}},
+#else
          {{"ImmediateFaultService", "cannot be built"}},
+#endif
          {},
          {"ConstructorFaultService", "ImmediateFaultService", "ActivationFaultService"}},
     };
@@ -310,4 +263,104 @@ TEST(InstallationFaultFolder, FolderThatCannotBeListedFailsTheInstallation) {
     EXPECT_EQ(outcome.facts.at("get").rfind("threw: ", 0), 0u) << child.report;
     EXPECT_NE(outcome.facts.at("get").find("Permission denied"), std::string::npos) << child.report;
 }
+
+#if !ZQ_REAL_FRAMEWORK
+// Counts the framework stand-in's entries by their text and the others by their format.
+class CountingSink : public alm::utils::LogSink {
+public:
+    void write(const alm::utils::LogEntry& entry) override {
+        std::lock_guard<std::mutex> lock(fMutex);
+        if (entry.logger == "cppmicroservices")
+            ++fStandIn[entry.message()];
+        else
+            ++fOthers[entry.format];
+    }
+    std::map<std::string, std::size_t> standIn() const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fStandIn;
+    }
+    std::size_t others(const std::string& format) const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        auto it = fOthers.find(format);
+        return it == fOthers.end() ? 0 : it->second;
+    }
+
+private:
+    mutable std::mutex fMutex;
+    std::map<std::string, std::size_t> fStandIn;
+    std::map<std::string, std::size_t> fOthers;
+};
+
+// A manifest whose components are count copies of one description.
+std::string manifestOfComponents(const std::string& name, const std::string& component, std::size_t count) {
+    std::string text = R"({"bundle.symbolic_name": ")" + name + R"(", "scr": {"components": [)";
+    text.reserve(text.size() + count * (component.size() + 1) + 3);
+    for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + component;
+    return text + "]}}";
+}
+
+// Bundles of many bad components beside the good one: the stand-in's own entries for each bundle
+// stop at a hundred of a kind, followed by one that counts the rest, while the library still
+// reports each component it cannot read.
+TEST(InstallationFaultFlood, TheStandInsEntriesForABundleAreBoundedAndTheGoodBundleWorks) {
+    const std::string nullsHead = manifestOfComponents("nulls", "null", 0);
+    // The most null components that a manifest within the size limit holds.
+    const std::size_t nulls = (cppmicroservices::zq::kMaxManifestSize - nullsHead.size() + 1) / 5;
+    const std::size_t immediates = 1000;
+    const std::string metaDataError = "Error when loading meta data of handler.";
+    const struct {
+        std::string message;
+        std::size_t count;
+    } expected[] = {
+        {"Component ? of bundle nulls skipped: a component description is not an object", 100},
+        {std::to_string(nulls - 100) + " more components of bundle nulls skipped (only the first 100 are logged)", 1},
+        {"Activation of component NoFactory failed: the bundle library has no factory for it", 100},
+        {"Activation of " + std::to_string(immediates - 100) +
+             " more components of bundle immediates failed (only the first 100 are logged)",
+         1},
+    };
+
+    Scene scene;
+    scene.add(HANDLER_SERVICE_BUNDLE, "good.so");
+    const std::string nullsManifest = manifestOfComponents("nulls", "null", nulls);
+    ASSERT_LE(nullsManifest.size(), cppmicroservices::zq::kMaxManifestSize);
+    scene.write(scene.manifestOf(scene.add(HANDLER_SERVICE_BUNDLE, "nulls.so")), nullsManifest);
+    scene.write(
+        scene.manifestOf(scene.add(HANDLER_SERVICE_BUNDLE, "immediates.so")),
+        manifestOfComponents("immediates", R"({"implementation-class": "NoFactory", "properties": {}})", immediates));
+
+    const auto child = testsupport::runInChild([&] {
+        Report report;
+        const auto sink = std::make_shared<CountingSink>();
+        const auto previous = alm::utils::setLogSink(sink);
+        const auto registry = HandlerServiceManager::get();
+        lookUpGood(*registry, report);
+        alm::utils::setLogSink(previous);
+        std::size_t standInEntries = 0;
+        for (const auto& [message, count] : sink->standIn()) {
+            report.fact("standin " + message, std::to_string(count));
+            standInEntries += count;
+        }
+        report.fact("standin entries", std::to_string(standInEntries));
+        report.fact("metadata errors", std::to_string(sink->others(metaDataError)));
+        return report.text();
+    });
+    ASSERT_TRUE(child.exited()) << child.death();
+    const Parsed outcome(child.report);
+    EXPECT_EQ(outcome.facts.at("id"), kGoodId);
+    EXPECT_EQ(outcome.facts.at("type"), kGoodId);
+    EXPECT_EQ(outcome.facts.at("extension"), kGoodId + " ");
+
+    std::size_t bounded = 0;
+    for (const auto& e : expected) {
+        const auto found = outcome.facts.find("standin " + e.message);
+        EXPECT_EQ(found == outcome.facts.end() ? "none" : found->second, std::to_string(e.count)) << e.message;
+        bounded += e.count;
+    }
+    EXPECT_EQ(outcome.facts.at("standin entries"), std::to_string(bounded)) << child.report;
+    EXPECT_EQ(outcome.facts.at("metadata errors"), std::to_string(nulls));
+}
+
+#endif
+
 }  // namespace

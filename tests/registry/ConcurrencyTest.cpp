@@ -16,8 +16,12 @@ using alm::HandlerServiceManager;
 using testsupport::runTogether;
 constexpr int kThreads = 8;
 
+// The bundles stay in place for the whole process: the real framework loads a bundle's library at
+// the first request of one of its services, which may come in any test.
+void installOnce() { static testsupport::Installation installation({SERVICES_BUNDLE}); }
+
 TEST(Concurrency, FirstGetsWaitForTheOneInstallation) {
-    testsupport::Installation installation({SERVICES_BUNDLE});
+    installOnce();
     std::vector<std::shared_ptr<HandlerServiceManager>> seen(kThreads);
     std::vector<int> installed(kThreads);
     runTogether(kThreads, [&](int t) {
@@ -31,6 +35,7 @@ TEST(Concurrency, FirstGetsWaitForTheOneInstallation) {
 }
 
 TEST(Concurrency, LookupsRaceRegistrationsAndRemovals) {
+    installOnce();
     auto registry = HandlerServiceManager::get();
     std::atomic<int> wrong{0};
     runTogether(kThreads, [&](int t) {

@@ -8,6 +8,7 @@
 #include "bundles/BundleFolder.hpp"
 #include "foundation/I18n.hpp"
 #include "foundation/cppmicroservices/FrameworkAccess.hpp"
+#include "support/LogCapture.hpp"
 
 namespace testsupport {
 
@@ -31,6 +32,14 @@ inline std::vector<alm::utils::LogEntry> registryEntries(const std::vector<alm::
     for (const auto& e : all)
         if (e.logger == "HandlerServiceManager" && e.level == level) out.push_back(e);
     return out;
+}
+
+// The filters that the registry's FATAL entries name, in their order.
+inline std::vector<std::string> fatalFilters(const LogCapture& capture) {
+    std::vector<std::string> filters;
+    for (const auto& e : registryEntries(capture.entries(), alm::utils::kFatal))
+        filters.push_back(std::get<std::string>(e.args.at(0)));
+    return filters;
 }
 
 }  // namespace testsupport

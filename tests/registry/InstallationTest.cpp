@@ -1,6 +1,9 @@
 // One installation of test bundles in this process, then the registry's answers about them. The
-// services bundle's library is installed with a manifest it was not built with, which holds every
-// kind of faulty component that the stand-in's runtime skips or fails one by one.
+// installation bundle's components are services that activate, fail, call back into the registry
+// or carry metadata that the registry refuses. On the stand-in, a copy of the services bundle's
+// library is installed too, with a manifest it was not built with that holds the faults the real
+// framework's code generator refuses (components that are no objects, a missing class, a repeated
+// ID, lists given as objects).
 #include <gtest/gtest.h>
 
 #include "framework/HandlerServiceManager.hpp"
@@ -24,8 +27,13 @@ public:
         HandlerServiceManager::get();
         installationEntries = capture.entries();
     }
-    InstallOnce() { installation.folder().add(testsupport::kServiceFolder, SERVICES_BUNDLE, {}, FAULTS_MANIFEST); }
-    testsupport::Installation installation{{OBJECT_LIST_BUNDLE}};
+    InstallOnce() {
+#if !ZQ_REAL_FRAMEWORK
+        installation.folder().add(testsupport::kServiceFolder, OBJECT_LIST_BUNDLE);
+        installation.folder().add(testsupport::kServiceFolder, SERVICES_BUNDLE, {}, FAULTS_MANIFEST);
+#endif
+    }
+    testsupport::Installation installation{{INSTALLATION_BUNDLE}};
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new InstallOnce);
 
@@ -73,11 +81,12 @@ TEST_F(Installed, InstallationWroteItsDebugEntriesAndOneErrorPerUnreadableCompon
     EXPECT_EQ(std::get<std::u16string>(debug[0].args.at(0)), u"bin/plurnix/alm_services");
     EXPECT_EQ(debug[1].line, 97);
     EXPECT_EQ(debug[1].format, "Parsing {0} handler service bundles.");
-    EXPECT_EQ(std::get<std::uint64_t>(debug[1].args.at(0)), 2u);
+    EXPECT_EQ(std::get<std::uint64_t>(debug[1].args.at(0)), ZQ_REAL_FRAMEWORK ? 1u : 3u);
 
-    // No implementation-class, an invalid type, a string, null, a flag that is no boolean.
+    // An invalid type, a flag that is no boolean; on the stand-in also no implementation-class, a
+    // string and null.
     const auto errors = registryEntries(installationEntries, alm::utils::kError);
-    EXPECT_EQ(errors.size(), 5u);
+    EXPECT_EQ(errors.size(), ZQ_REAL_FRAMEWORK ? 2u : 5u);
     for (const auto& e : errors) {
         EXPECT_EQ(e.function, "");
         EXPECT_EQ(e.line, 0);
@@ -87,21 +96,33 @@ TEST_F(Installed, InstallationWroteItsDebugEntriesAndOneErrorPerUnreadableCompon
 }
 
 TEST_F(Installed, ComponentsBecomeRecordsWithoutFetchingAnyService) {
-    EXPECT_EQ(records.size(), 13u);
+    EXPECT_EQ(records.size(), ZQ_REAL_FRAMEWORK ? 9u : 13u);
     ASSERT_TRUE(installed("TextService"));
     EXPECT_EQ(installed("TextService")->getFileTypes(), Strings{"txt"});
     EXPECT_EQ(installed("TextService")->getTaskTypes(), Strings{"review"});
-    ASSERT_TRUE(installed("ObjectLists"));
-    EXPECT_EQ(installed("ObjectLists")->getFileTypes(), (Strings{"x1y", "zzz"}));
     ASSERT_TRUE(installed("NoProps"));
     EXPECT_TRUE(installed("NoProps")->getFileTypes().empty());
     EXPECT_FALSE(installed("BadTypes"));
+    EXPECT_FALSE(installed("BadFlag"));
+}
+
+#if !ZQ_REAL_FRAMEWORK
+TEST_F(Installed, RepeatedIdsAndObjectListsOfTheStandInsManifests) {
+    ASSERT_TRUE(installed("ObjectLists"));
+    EXPECT_EQ(installed("ObjectLists")->getFileTypes(), (Strings{"x1y", "zzz"}));
     // Of two components with one ID the last one read wins; an object list is read in key order.
     EXPECT_TRUE(registry->isServiceByType("dup_two"));
     EXPECT_FALSE(registry->isServiceByType("dup_one"));
     EXPECT_TRUE(registry->isServiceByType("order_b"));
     EXPECT_FALSE(registry->isServiceByType("order_a"));
 }
+
+TEST_F(Installed, ComponentWhoseClassIsMissingCannotBeObtained) {
+    EXPECT_TRUE(registry->isService("GhostService"));
+    EXPECT_EQ(registry->getService("GhostService"), nullptr);
+    EXPECT_EQ(fatal().size(), 1u);
+}
+#endif
 
 TEST_F(Installed, LookupsFetchOnceAndCacheUnderEveryKey) {
     auto byType = registry->getServiceByType("TXT");
@@ -202,12 +223,6 @@ TEST_F(Installed, InvalidKeysAreAnsweredWithoutTheLockEvenDuringAnActivation) {
     ASSERT_TRUE(service);
     EXPECT_TRUE(service->isActivated());
     EXPECT_TRUE(capture.entriesAt(alm::utils::kFatal).empty());
-}
-
-TEST_F(Installed, ComponentWhoseClassIsMissingCannotBeObtained) {
-    EXPECT_TRUE(registry->isService("GhostService"));
-    EXPECT_EQ(registry->getService("GhostService"), nullptr);
-    EXPECT_EQ(fatal().size(), 1u);
 }
 
 TEST_F(Installed, RegistrationRebuildsTheCacheSoInstalledServicesAreFetchedAgain) {

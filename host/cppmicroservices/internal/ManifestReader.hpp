@@ -12,7 +12,7 @@ namespace cppmicroservices::zq {
 // Far beyond any real manifest (a few KB, a few levels), these keep a hostile one from exhausting
 // the stack or the memory of the process.
 inline constexpr std::size_t kMaxManifestDepth = 256;
-inline constexpr std::size_t kMaxManifestSize = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxManifestSize = std::size_t{4} * 1024 * 1024;
 
 // The headers of a manifest text: a JSON object read as ParseJSON reads it. std::runtime_error
 // naming the manifest and the cause when the text is not valid JSON, nests arrays and objects

@@ -1,7 +1,8 @@
 #pragma once
 // Checks that a bundle library is a complete ELF shared object of this machine before the dynamic
-// loader maps it: the loader trusts the file's headers, and a segment that reaches past the end of
-// the file faults (SIGBUS) when its pages are first touched.
+// loader maps it: the loader trusts the file's headers and dynamic section, so a segment that
+// reaches past the end of the file faults (SIGBUS) when its pages are first touched, and a table or
+// relocation placed outside the loaded segments faults (SIGSEGV) while the library is relocated.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 namespace foundation::cppmicroservices {
 
 // Why the file at the path cannot be loaded as a shared object of this machine, or nothing when
-// its headers and segments are sound. Reads the open file in small bounded reads; a file that is
+// its headers, segments and dynamic section are sound. Reads the open file in small bounded reads; a file that is
 // not a regular file (a pipe, a device) is refused without being read.
 HOST_EXPORT std::optional<std::string> ElfLibraryProblem(const std::string& path);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "foundation/I18n.hpp"
 #include "foundation/cppmicroservices/DeclarativeServices.hpp"
 #include "foundation/cppmicroservices/ElfCheck.hpp"
+#include "foundation/cppmicroservices/LoadProbe.hpp"
 
 namespace foundation::cppmicroservices {
 namespace {
@@ -20,6 +23,7 @@ struct State {
     std::mutex mutex;
     bool enabled = true;
     fl::filesystem::upath root;
+    std::chrono::milliseconds loadTimeLimit{30000};
     std::shared_ptr<::cppmicroservices::Framework> framework;
 };
 
@@ -39,6 +43,38 @@ const char* const kInstallFunction = "foundation::cppmicroservices::installAndSt
 void logNotInstalled(int line, const std::string& library, const std::string& reason) {
     logger().log(alm::utils::kError, kInstallFunction, line, "Bundle {0} was not installed: {1}", library, reason);
 }
+
+std::string cannotBeLoaded(const std::string& library, const std::string& reason) {
+    return "Bundle library '" + library + "' cannot be loaded: " + reason;
+}
+
+// The check of a library before the framework sees it. The dynamic loader maps whatever the file's
+// headers describe, and runs the library's global constructors in the loading process; either
+// framework loads the library, so its file is checked and its load tried in the helper process, and
+// the file must not have changed from before the check to the end of the trial.
+class LibraryTrial {
+public:
+    // Checks the file and hands the library to the helper.
+    LibraryTrial(LoadProbe& probe, std::string path) : fPath(std::move(path)), fIdentity(fileIdentity(fPath)) {
+        fProblem = ElfLibraryProblem(fPath);
+        if (!fProblem) fProblem = probe.begin(fPath);
+        fTrying = !fProblem;
+    }
+    // Why the library must not be loaded, or nothing.
+    std::optional<std::string> finish(LoadProbe& probe) {
+        if (!fTrying) return fProblem;
+        fTrying = false;
+        fProblem = probe.wait();
+        if (!fProblem && fileIdentity(fPath) != fIdentity) fProblem = "it changed while it was being checked";
+        return fProblem;
+    }
+
+private:
+    std::string fPath;
+    std::optional<FileIdentity> fIdentity;
+    std::optional<std::string> fProblem;
+    bool fTrying = false;
+};
 
 // A "*.so" entry of the folder, and why it cannot be a bundle library when it cannot.
 struct LibraryEntry {
@@ -100,6 +136,7 @@ std::shared_ptr<::cppmicroservices::Framework> getFramework() {
     return s.framework;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the host's signature takes the path by value
 std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath folder) {
     auto framework = getFramework();
     if (!framework) return {};
@@ -108,16 +145,36 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     if (!isBundleFolder(directory)) return {};
     std::vector<::cppmicroservices::Bundle> bundles;
     auto context = framework->GetBundleContext();
-    for (const auto& library : bundleLibraries(directory)) {
+    // A library the framework has installed already is loaded, or will be from that file: the
+    // framework answers its bundle again, without a new check.
+    std::set<std::string> installed;
+    for (const auto& bundle : context.GetBundles()) installed.insert(bundle.GetLocation());
+    const auto libraries = bundleLibraries(directory);
+    const auto needsTrial = [&](std::size_t i) {
+        return i < libraries.size() && libraries[i].problem.empty() && installed.count(libraries[i].path) == 0;
+    };
+    LoadProbe probe(loadProbeProgram(), getBundleLoadTimeLimit());
+    // The trial of the next library runs in the helper while the framework installs the one before.
+    std::optional<LibraryTrial> next;
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        const auto& library = libraries[i];
         if (!library.problem.empty()) {
             logNotInstalled(__LINE__, library.path, library.problem);
             continue;
         }
-        // The dynamic loader maps whatever the file's headers describe; either framework loads
-        // the library, so it is checked here, before the framework sees it.
-        if (auto problem = ElfLibraryProblem(library.path)) {
-            logNotInstalled(__LINE__, library.path, "Bundle library '" + library.path + "' cannot be loaded: " + *problem);
-            continue;
+        if (needsTrial(i)) {
+            if (!next) next.emplace(probe, library.path);
+            const auto problem = next->finish(probe);
+            next.reset();
+            for (std::size_t j = i + 1; j < libraries.size(); ++j) {
+                if (!needsTrial(j)) continue;
+                next.emplace(probe, libraries[j].path);
+                break;
+            }
+            if (problem) {
+                logNotInstalled(__LINE__, library.path, cannotBeLoaded(library.path, *problem));
+                continue;
+            }
         }
         try {
             for (auto& bundle : context.InstallBundles(library.path)) {
@@ -144,6 +201,18 @@ fl::filesystem::upath getInstallationRoot() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.root.empty()) return s.root;
     return fl::i18n::to_ustring(std::filesystem::current_path().string());
+}
+
+void setBundleLoadTimeLimit(std::chrono::milliseconds limit) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.loadTimeLimit = limit;
+}
+
+std::chrono::milliseconds getBundleLoadTimeLimit() {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.loadTimeLimit;
 }
 
 void setFrameworkEnabled(bool enabled) {

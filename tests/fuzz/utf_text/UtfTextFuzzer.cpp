@@ -1,11 +1,14 @@
 // The UTF-8 and UTF-16 conversions on any input: the result is always well formed, valid text
 // round-trips exactly, malformed input becomes U+FFFD without swallowing a following ASCII
-// character, and the array API's text functions give the same texts.
+// character, and the array API's text functions give the same texts. The log's line text of any
+// input is well-formed UTF-8 without control characters but tabs, and the input itself when it is
+// so already.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
+#include "alm_utils/Logger.hpp"
 #include "foundation/I18n.hpp"
 #include "fuzz/Check.hpp"
 #include "qv/Text.hpp"
@@ -51,6 +54,24 @@ bool isWellFormedUtf8(const std::string& text) {
         i += length;
     }
     return true;
+}
+
+// Whether well-formed UTF-8 holds a control character other than the tab: a byte below 0x20,
+// 0x7F, or U+0080 to U+009F (0xC2 followed by 0x80 to 0x9F).
+bool hasControl(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
+void checkLogLine(const std::string& bytes) {
+    const std::string line = alm::utils::escapeForLogLine(bytes);
+    require(isWellFormedUtf8(line), "the log line text is malformed UTF-8");
+    require(!hasControl(line), "the log line text holds a control character other than a tab");
+    if (isWellFormedUtf8(bytes) && !hasControl(bytes)) require(line == bytes, "the log line text changed clean text");
 }
 
 bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -110,6 +131,7 @@ void checkUtf8(const std::string& bytes) {
     }
     require(fl::i18n::utf8_to_ustring(back) == units, "the converted text does not round-trip");
     checkArrayText(bytes, units);
+    checkLogLine(bytes);
 }
 
 void checkUtf16(const std::u16string& units) {

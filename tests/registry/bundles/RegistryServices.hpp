@@ -14,6 +14,7 @@ class MarkdownService : public PlainService {};
 class BadTypes : public PlainService {};
 class ObjectLists : public PlainService {};
 class BadFlag : public PlainService {};
+class NoProps : public PlainService {};
 class OrderService : public PlainService {};
 class ClashA : public PlainService {};
 // Published under a component name other than its class.

@@ -1,6 +1,7 @@
 #pragma once
-// Service interfaces: the ID under which a type is registered (its demangled name, for example
-// "alm::IHandlerService") and the map from interface IDs to the objects that implement them.
+/// @file
+/// @brief Service interfaces: the ID under which a type is registered, and the map from interface
+/// IDs to the objects that implement them.
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "cppmicroservices/Any.h"
 
+/// @brief The interface ID under which services of the type T are registered and found: its
+/// demangled name, for example "alm::IHandlerService".
 template <class T>
 std::string us_service_interface_iid() {
     return cppmicroservices::detail::GetDemangledName(typeid(T));
@@ -15,11 +18,16 @@ std::string us_service_interface_iid() {
 
 namespace cppmicroservices {
 
+/// @brief A service's objects by interface ID: for each interface, the object that implements it.
 using InterfaceMap = std::map<std::string, std::shared_ptr<void>>;
+/// @brief A shared interface map.
 using InterfaceMapPtr = std::shared_ptr<InterfaceMap>;
+/// @brief A shared, read-only interface map, as services are registered with.
 using InterfaceMapConstPtr = std::shared_ptr<const InterfaceMap>;
 
-// The interface map of an object that implements every one of the interfaces.
+/// @brief The interface map of an object that implements every one of the interfaces: each
+/// interface's ID with the object as that interface. A null object gives null entries, which
+/// BundleContext::RegisterService refuses.
 template <class... Interfaces, class Impl>
 InterfaceMapPtr MakeInterfaceMap(const std::shared_ptr<Impl>& impl) {
     auto map = std::make_shared<InterfaceMap>();

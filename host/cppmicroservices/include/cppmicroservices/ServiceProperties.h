@@ -1,5 +1,4 @@
 #pragma once
-// The properties of a registered service. The framework looks their keys up without regard to case.
 #include <string>
 #include <unordered_map>
 
@@ -7,6 +6,8 @@
 
 namespace cppmicroservices {
 
+/// @brief The properties of a registered service by key. The framework looks their keys up without
+/// regard to case; the map itself compares them exactly.
 using ServiceProperties = std::unordered_map<std::string, Any>;
 
 }  // namespace cppmicroservices
