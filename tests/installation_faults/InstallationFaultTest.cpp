@@ -123,6 +123,30 @@ const std::vector<FaultCase>& faultCases() {
              });
          },
          {{"far_strings.so", "cannot be loaded: its string table DT_STRTAB"}}},
+        {"LibraryWithFarDynamicSegment",
+         [](Scene& s) {
+             addSpoilt(s, "far_dynamic.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 editSegments(b, PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_vaddr += kGiB; });
+             });
+         },
+         {{"far_dynamic.so", "cannot be loaded: its segment"}}},
+        {"LibraryWithFarHashTable",
+         [](Scene& s) {
+             addSpoilt(s, "far_hash.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 setDynamic(b, DT_GNU_HASH, dynamicValue(b, DT_GNU_HASH) + kGiB);
+             });
+         },
+         {{"far_hash.so", "cannot be loaded: its GNU hash table DT_GNU_HASH"}}},
+        {"LibraryWithNeededNamePastItsStrings",
+         [](Scene& s) {
+             addSpoilt(s, "far_needed.so", [](testsupport::elf::Bytes& b) {
+                 using namespace testsupport::elf;
+                 setDynamic(b, DT_NEEDED, dynamicValue(b, DT_STRSZ) + 16);
+             });
+         },
+         {{"far_needed.so", "cannot be loaded: its DT_NEEDED entry names string offset"}}},
         {"LibraryWithFarRelocationTarget",
          [](Scene& s) {
              addSpoilt(s, "far_relocation.so", [](testsupport::elf::Bytes& b) {
