@@ -71,6 +71,9 @@ public:
     HandlerServiceManager& registry() { return *fRegistry; }
     const std::vector<alm::HandlerServiceMetaData>& records() const { return fRecords; }
     const testsupport::NativeService& trigger() const { return *fTrigger; }
+    // The run-time service whose type is longer than a string holds without allocating.
+    static constexpr const char* kLongTypedId = "bench:long_type";
+    static constexpr const char* kLongType = "bench_type_whose_name_is_long";
 
     // Leaves 1,000 (bench_a), 1,024 (bench_a and bench_b) or 10,000 (all but bench_b) services
     // registered in the framework.
@@ -99,9 +102,10 @@ private:
     Installed()
         : fRegistry(install(fRoot)),
           fTrigger(testsupport::NativeService::make("bench:rebuild", {"bench_rebuild"}, {"rebuild"}, {"rebuild"})) {
-        fRecords = fRegistry->getInstalledServicesMetaData();
-        if (fRecords.size() != static_cast<std::size_t>(bench::kMaxServices))
+        if (fRegistry->getInstalledServicesMetaData().size() != static_cast<std::size_t>(bench::kMaxServices))
             throw std::runtime_error("the benchmark bundles were not all installed");
+        fRegistry->registerCustomService(testsupport::NativeService::make(kLongTypedId, {kLongType}));
+        fRecords = fRegistry->getInstalledServicesMetaData();
         fBundles.resize(kGroupCount);
         for (const auto& bundle : foundation::cppmicroservices::getFramework()->GetBundleContext().GetBundles())
             for (int g = 0; g < kGroupCount; ++g)
@@ -212,7 +216,8 @@ private:
         auto service = installed.registry().getService(bench::serviceName(0));
         if (!service || !installed.registry().getServiceByType(bench::fileType(0)) ||
             !installed.registry().getServiceByTaskType(bench::taskType(0)) ||
-            installed.registry().getServicesByExtension(bench::extension(0)).size() != 1)
+            installed.registry().getServicesByExtension(bench::extension(0)).size() != 1 ||
+            !installed.registry().getServiceByType(Installed::kLongType))
             throw std::runtime_error("the first service cannot be fetched");
         return service;
     }
@@ -226,6 +231,7 @@ const std::string kId = bench::serviceName(0);
 const std::string kType = "BENCH_TYPE_0";
 const std::string kTaskType = "Bench_Task_0";
 const std::string kExtension = ".E0";
+const std::string kLongType = "BENCH_TYPE_WHOSE_NAME_IS_LONG";
 
 #define ZQ_CACHED_CASE(name, call)                                                           \
     void BM_Cached##name(benchmark::State& state) {                                          \
@@ -241,6 +247,7 @@ const std::string kExtension = ".E0";
 
 ZQ_CACHED_CASE(GetService, getService(kId))
 ZQ_CACHED_CASE(GetServiceByType, getServiceByType(kType))
+ZQ_CACHED_CASE(GetServiceByLongType, getServiceByType(kLongType))
 ZQ_CACHED_CASE(GetServiceByTaskType, getServiceByTaskType(kTaskType))
 ZQ_CACHED_CASE(GetServicesByExtension, getServicesByExtension(kExtension))
 ZQ_CACHED_CASE(IsService, isService(kId))

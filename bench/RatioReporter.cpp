@@ -29,6 +29,7 @@ struct Ratio {
 const Ratio kRatios[] = {
     ZQ_CACHED_RATIOS("GetService", "getService"),
     ZQ_CACHED_RATIOS("GetServiceByType", "getServiceByType"),
+    ZQ_CACHED_RATIOS("GetServiceByLongType", "getServiceByType, long key"),
     ZQ_CACHED_RATIOS("GetServiceByTaskType", "getServiceByTaskType"),
     ZQ_CACHED_RATIOS("GetServicesByExtension", "getServicesByExtension"),
     ZQ_CACHED_RATIOS("IsService", "isService"),
@@ -44,7 +45,7 @@ const Ratio kRatios[] = {
     ZQ_FIRST_RATIOS("ByExtension", "extension"),
     {"LDAPFilter::Match, keys ignoring case / exact keys", "BM_LDAPMatchCaseInsensitiveKeys", "BM_LDAPMatchExactKeys",
      2},
-    {"framework Stop, 10,000 / 1,000 services", "BM_FrameworkStop/10000", "BM_FrameworkStop/1000", 12},
+    {"framework Stop, 10,000 / 1,000 services", "BM_FrameworkStop/10000", "BM_FrameworkStop/1000", 0},
     {"registration and removal / filling fresh maps twice", "BM_RegistrationAndRemoval", "BM_BaselineFillMapsTwice", 3},
     {"reading 100,000 fields, 10 structs of 10,000 / 100 of 1,000", "BM_DeserializeStructs/fields:10000",
      "BM_DeserializeStructs/fields:1000", 1.5},

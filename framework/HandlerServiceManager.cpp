@@ -106,22 +106,6 @@ int HandlerServiceManager::getSharingType() const { return 0; }
 
 const char* HandlerServiceManager::getFullyQualifiedPelkTypeName() const { return kPelkTypeName; }
 
-namespace {
-
-// The lower-cased form of a type key: in the caller's string when it fits the string's own room,
-// else in a buffer of the calling thread that keeps its room, so that a hit allocates nothing.
-const std::string& typeKey(const std::string& type, std::string& local) {
-    if (type.size() <= local.capacity()) {
-        lowerCaseInto(type, local);
-        return local;
-    }
-    thread_local std::string buffer;
-    lowerCaseInto(type, buffer);
-    return buffer;
-}
-
-}  // namespace
-
 template <class MakeFilter>
 inline IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& map, const std::string& normalKey,
                                                                   MakeFilter makeFilter, const char* function,
@@ -132,8 +116,7 @@ inline IHandlerService::SharedPtr HandlerServiceManager::fetchOne(ServiceMap& ma
     return fetchFromFramework(map, normalKey, makeFilter(normalKey), function, line);
 }
 
-// NOLINTNEXTLINE(performance-unnecessary-value-param): the key is copied on purpose (see the header)
-IHandlerService::SharedPtr HandlerServiceManager::fetchFromFramework(ServiceMap& map, std::string key,
+IHandlerService::SharedPtr HandlerServiceManager::fetchFromFramework(ServiceMap& map, const std::string& key,
                                                                      const std::string& filter, const char* function,
                                                                      int line) {
     auto service = getServiceByFilter(cppmicroservices::LDAPFilter(filter));
@@ -154,16 +137,14 @@ IHandlerService::SharedPtr HandlerServiceManager::getService(const std::string& 
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByType(const std::string& type) {
-    std::string local;
-    const std::string& key = typeKey(type, local);
+    const std::string key = lowerCase(type);
     if (!isValidTypeText(key)) return {};
     Lock lock(*this, "getServiceByType");
     return fetchOne(servicesByType, key, typeFilter, kGetServiceByTypeFunction, logLines::kGetServiceByType);
 }
 
 IHandlerService::SharedPtr HandlerServiceManager::getServiceByTaskType(const std::string& taskType) {
-    std::string local;
-    const std::string& key = typeKey(taskType, local);
+    const std::string key = lowerCase(taskType);
     if (!isValidTypeText(key)) return {};
     Lock lock(*this, "getServiceByTaskType");
     return fetchOne(servicesByTaskType, key, taskTypeFilter, kGetServiceByTaskTypeFunction,
@@ -204,16 +185,14 @@ bool HandlerServiceManager::isService(const std::string& id) const {
 }
 
 bool HandlerServiceManager::isServiceByType(const std::string& type) const {
-    std::string local;
-    const std::string& key = typeKey(type, local);
+    const std::string key = lowerCase(type);
     if (!isValidTypeText(key)) return false;
     Lock lock(*this, "isServiceByType");
     return servicesByType.count(key) != 0;
 }
 
 bool HandlerServiceManager::isServiceByTaskType(const std::string& taskType) const {
-    std::string local;
-    const std::string& key = typeKey(taskType, local);
+    const std::string key = lowerCase(taskType);
     if (!isValidTypeText(key)) return false;
     Lock lock(*this, "isServiceByTaskType");
     return servicesByTaskType.count(key) != 0;

@@ -128,8 +128,7 @@ private:
     template <class MakeFilter>
     IHandlerService::SharedPtr fetchOne(ServiceMap& map, const std::string& normalKey, MakeFilter makeFilter,
                                         const char* function, int line);
-    // The key is a copy: a call from the service's activation may reuse the caller's buffer.
-    IHandlerService::SharedPtr fetchFromFramework(ServiceMap& map, std::string key, const std::string& filter,
+    IHandlerService::SharedPtr fetchFromFramework(ServiceMap& map, const std::string& key, const std::string& filter,
                                                   const char* function, int line);
 
     ServiceMap servicesById;

@@ -1,7 +1,6 @@
 #include "cppmicroservices/BundleContext.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 
 #include "cppmicroservices/internal/BundleLoader.hpp"
@@ -92,28 +91,21 @@ std::vector<ServiceReferenceU> BundleContext::GetServiceReferences(const std::st
             if (!registration->registered) return;
             const std::string* interfaceId = nullptr;
             if (!clazz.empty() && (interfaceId = registration->FindInterface(clazz)) == nullptr) return;
-            // Matched through a reference that owns nothing: the list keeps the registration alive.
-            if (!filter.empty() &&
-                !parsed.Match(detail::Access::MakeReference(
-                    std::shared_ptr<detail::RegistrationData>(std::shared_ptr<void>(), registration.get()), nullptr)))
-                return;
+            if (!filter.empty() && !parsed.Match(detail::Access::MakeReference(registration, nullptr))) return;
             out.push_back(detail::Access::MakeReference(registration, interfaceId));
             rankings.push_back(registration->ranking);
         });
     }
     // Highest ranking first; the list is in registration order, which a stable sort keeps among
     // equal rankings.
-    if (std::adjacent_find(rankings.begin(), rankings.end(), std::not_equal_to<int>()) != rankings.end()) {
-        std::vector<std::size_t> order(out.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&rankings](std::size_t a, std::size_t b) { return rankings[a] > rankings[b]; });
-        std::vector<ServiceReferenceU> sorted;
-        sorted.reserve(out.size());
-        for (std::size_t i : order) sorted.push_back(std::move(out[i]));
-        out = std::move(sorted);
-    }
-    return out;
+    std::vector<std::size_t> order(out.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&rankings](std::size_t a, std::size_t b) { return rankings[a] > rankings[b]; });
+    std::vector<ServiceReferenceU> sorted;
+    sorted.reserve(out.size());
+    for (std::size_t i : order) sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 ServiceReferenceU BundleContext::GetServiceReference(const std::string& clazz) {
