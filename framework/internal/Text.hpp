@@ -3,6 +3,8 @@
 // without a call.
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <locale>
 #include <string>
 #include <typeinfo>
@@ -50,11 +52,39 @@ struct ByteClasses {
 inline constexpr ByteClasses kByteClasses;
 
 // At least minimumLength bytes, each a letter or digit (isalnum) or of an allowed class.
-inline bool hasOnly(const std::string& text, std::size_t minimumLength, unsigned char allowed) {
+inline bool hasOnlyByteByByte(const std::string& text, std::size_t minimumLength, unsigned char allowed) {
     if (text.size() < minimumLength) return false;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if ((kByteClasses.of[byte] & (allowed | kAlnum)) == 0 && std::isalnum(byte) == 0) return false;
+    }
+    return true;
+}
+
+// Whether each of the eight bytes of a word is A to Z, a to z, 0 to 9 or of an allowed class.
+inline bool wordHasOnlyClassBytes(std::uint64_t word, unsigned char allowed) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+    if (word & high) return false;
+    // With every byte below 0x80, adding to a byte never carries into the next one.
+    const auto atLeast = [](std::uint64_t w, unsigned lo) { return w + ones * (0x80u - lo); };
+    const auto above = [](std::uint64_t w, unsigned hi) { return w + ones * (0x7Fu - hi); };
+    const std::uint64_t folded = word | ones * 0x20u;  // A to Z onto a to z
+    std::uint64_t ok = (atLeast(word, '0') & ~above(word, '9')) | (atLeast(folded, 'a') & ~above(folded, 'z'));
+    if (allowed & kUnderscore) ok |= ~((word ^ ones * '_') + ones * 0x7Fu);
+    if (allowed & kColon) ok |= ~((word ^ ones * ':') + ones * 0x7Fu);
+    return (ok & high) == high;
+}
+
+// hasOnlyByteByByte, with the common case (only bytes of the classes) decided eight bytes at a
+// time; the last eight bytes of a key are read as one piece, overlapping the piece before.
+inline bool hasOnly(const std::string& text, std::size_t minimumLength, unsigned char allowed) {
+    const std::size_t size = text.size();
+    if (size < 8 || size < minimumLength) return hasOnlyByteByByte(text, minimumLength, allowed);
+    const char* bytes = text.data();
+    std::uint64_t word;
+    for (std::size_t i = 0; i < size; i += 8) {
+        std::memcpy(&word, bytes + (i + 8 <= size ? i : size - 8), 8);
+        if (!wordHasOnlyClassBytes(word, allowed)) return hasOnlyByteByByte(text, minimumLength, allowed);
     }
     return true;
 }
