@@ -58,22 +58,19 @@ public:
     LibraryTrial(LoadProbe& probe, std::string path) : fPath(std::move(path)), fIdentity(fileIdentity(fPath)) {
         fProblem = ElfLibraryProblem(fPath);
         if (!fProblem) fProblem = probe.begin(fPath);
-        fTrying = !fProblem;
     }
-    // Why the library must not be loaded, or nothing.
+    // Why the library must not be loaded, or nothing; called once, after the construction.
     std::optional<std::string> finish(LoadProbe& probe) {
-        if (!fTrying) return fProblem;
-        fTrying = false;
-        fProblem = probe.wait();
-        if (!fProblem && fileIdentity(fPath) != fIdentity) fProblem = "it changed while it was being checked";
-        return fProblem;
+        if (fProblem) return fProblem;
+        auto problem = probe.wait();
+        if (!problem && fileIdentity(fPath) != fIdentity) problem = "it changed while it was being checked";
+        return problem;
     }
 
 private:
     std::string fPath;
     std::optional<FileIdentity> fIdentity;
-    std::optional<std::string> fProblem;
-    bool fTrying = false;
+    std::optional<std::string> fProblem;  // from the check, or from handing the library over
 };
 
 // A "*.so" entry of the folder, and why it cannot be a bundle library when it cannot.
@@ -150,27 +147,23 @@ std::vector<::cppmicroservices::Bundle> installAndStart(fl::filesystem::upath fo
     std::set<std::string> installed;
     for (const auto& bundle : context.GetBundles()) installed.insert(bundle.GetLocation());
     const auto libraries = bundleLibraries(directory);
-    const auto needsTrial = [&](std::size_t i) {
-        return i < libraries.size() && libraries[i].problem.empty() && installed.count(libraries[i].path) == 0;
-    };
+    std::vector<std::size_t> toTry;  // the libraries to check and try, by index
+    for (std::size_t i = 0; i < libraries.size(); ++i)
+        if (libraries[i].problem.empty() && installed.count(libraries[i].path) == 0) toTry.push_back(i);
     LoadProbe probe(loadProbeProgram(), getBundleLoadTimeLimit());
     // The trial of the next library runs in the helper while the framework installs the one before.
-    std::optional<LibraryTrial> next;
+    std::optional<LibraryTrial> trial;
+    std::size_t tried = 0;
+    if (!toTry.empty()) trial.emplace(probe, libraries[toTry[0]].path);
     for (std::size_t i = 0; i < libraries.size(); ++i) {
         const auto& library = libraries[i];
         if (!library.problem.empty()) {
             logNotInstalled(__LINE__, library.path, library.problem);
             continue;
         }
-        if (needsTrial(i)) {
-            if (!next) next.emplace(probe, library.path);
-            const auto problem = next->finish(probe);
-            next.reset();
-            for (std::size_t j = i + 1; j < libraries.size(); ++j) {
-                if (!needsTrial(j)) continue;
-                next.emplace(probe, libraries[j].path);
-                break;
-            }
+        if (tried < toTry.size() && toTry[tried] == i) {
+            const auto problem = trial->finish(probe);
+            if (++tried < toTry.size()) trial.emplace(probe, libraries[toTry[tried]].path);
             if (problem) {
                 logNotInstalled(__LINE__, library.path, cannotBeLoaded(library.path, *problem));
                 continue;
