@@ -58,6 +58,12 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
 
+// A case of one library, a copy of a built bundle spoilt in its bytes, and its one ERROR.
+FaultCase spoiltLibrary(const char* name, std::string file, std::function<void(testsupport::elf::Bytes&)> spoil,
+                        std::string cause) {
+    return {name, [file, spoil](Scene& s) { addSpoilt(s, file, spoil); }, {{file, std::move(cause)}}};
+}
+
 // Root cannot be kept from reading a file, so a case that needs unreadable files runs as nobody.
 std::optional<std::string> dropRoot(const fs::path& folder) {
     const passwd* nobody = ::getpwnam("nobody");
@@ -104,6 +110,7 @@ bool mentions(const Logged& entry, const std::string& a, const std::string& b) {
 }
 
 const std::vector<FaultCase>& faultCases() {
+    using namespace testsupport::elf;
     static const std::vector<FaultCase> cases = {
         {"TruncatedLibrary",
          [](Scene& s) { fs::resize_file(addBroken(s, "truncated.so"), 4096); },
@@ -115,46 +122,21 @@ const std::vector<FaultCase>& faultCases() {
          [](Scene& s) { fs::resize_file(addBroken(s, "empty.so"), 0); },
          {{"empty.so", "too short for an ELF header"}}},
         // Libraries whose headers are sound but whose dynamic section would fault the loader.
-        {"LibraryWithFarStringTable",
-         [](Scene& s) {
-             addSpoilt(s, "far_strings.so", [](testsupport::elf::Bytes& b) {
-                 using namespace testsupport::elf;
-                 setDynamic(b, DT_STRTAB, dynamicValue(b, DT_STRTAB) + kGiB);
-             });
-         },
-         {{"far_strings.so", "cannot be loaded: its string table DT_STRTAB"}}},
-        {"LibraryWithFarDynamicSegment",
-         [](Scene& s) {
-             addSpoilt(s, "far_dynamic.so", [](testsupport::elf::Bytes& b) {
-                 using namespace testsupport::elf;
-                 editSegments(b, PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_vaddr += kGiB; });
-             });
-         },
-         {{"far_dynamic.so", "cannot be loaded: its segment"}}},
-        {"LibraryWithFarHashTable",
-         [](Scene& s) {
-             addSpoilt(s, "far_hash.so", [](testsupport::elf::Bytes& b) {
-                 using namespace testsupport::elf;
-                 setDynamic(b, DT_GNU_HASH, dynamicValue(b, DT_GNU_HASH) + kGiB);
-             });
-         },
-         {{"far_hash.so", "cannot be loaded: its GNU hash table DT_GNU_HASH"}}},
-        {"LibraryWithNeededNamePastItsStrings",
-         [](Scene& s) {
-             addSpoilt(s, "far_needed.so", [](testsupport::elf::Bytes& b) {
-                 using namespace testsupport::elf;
-                 setDynamic(b, DT_NEEDED, dynamicValue(b, DT_STRSZ) + 16);
-             });
-         },
-         {{"far_needed.so", "cannot be loaded: its DT_NEEDED entry names string offset"}}},
-        {"LibraryWithFarRelocationTarget",
-         [](Scene& s) {
-             addSpoilt(s, "far_relocation.so", [](testsupport::elf::Bytes& b) {
-                 using namespace testsupport::elf;
-                 editRelocation(b, DT_RELA, 0, [](Elf64_Rela& r) { r.r_offset += kGiB; });
-             });
-         },
-         {{"far_relocation.so", "cannot be loaded: its relocation 0 in DT_RELA"}}},
+        spoiltLibrary("LibraryWithFarDynamicSegment", "far_dynamic.so",
+                      [](Bytes& b) { editSegments(b, PT_DYNAMIC, [](Elf64_Phdr& p) { p.p_vaddr += kGiB; }); },
+                      "cannot be loaded: its segment"),
+        spoiltLibrary("LibraryWithFarStringTable", "far_strings.so",
+                      [](Bytes& b) { setDynamic(b, DT_STRTAB, dynamicValue(b, DT_STRTAB) + kGiB); },
+                      "cannot be loaded: its string table DT_STRTAB"),
+        spoiltLibrary("LibraryWithFarHashTable", "far_hash.so",
+                      [](Bytes& b) { setDynamic(b, DT_GNU_HASH, dynamicValue(b, DT_GNU_HASH) + kGiB); },
+                      "cannot be loaded: its GNU hash table DT_GNU_HASH"),
+        spoiltLibrary("LibraryWithNeededNamePastItsStrings", "far_needed.so",
+                      [](Bytes& b) { setDynamic(b, DT_NEEDED, dynamicValue(b, DT_STRSZ) + 16); },
+                      "cannot be loaded: its DT_NEEDED entry names string offset"),
+        spoiltLibrary("LibraryWithFarRelocationTarget", "far_relocation.so",
+                      [](Bytes& b) { editRelocation(b, DT_RELA, 0, [](Elf64_Rela& r) { r.r_offset += kGiB; }); },
+                      "cannot be loaded: its relocation 0 in DT_RELA"),
         {"UnreadableLibrary",
          [](Scene& s) { fs::permissions(addBroken(s, "unreadable.so"), fs::perms::none); },
          {{"unreadable.so", "Permission denied"}},
